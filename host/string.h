@@ -1,0 +1,99 @@
+// String: the counted byte string used for every text inside the libraries - text
+// arguments, table cells and text results.
+//
+// Layout and policy are shared by both deliverables, since a cell made by one may be
+// released by the other:
+//  - data points to capacity + 1 bytes from the far heap; byte `length` is always 0.
+//  - Every empty value without a buffer of its own shares one static one-byte buffer
+//    and has capacity 0. Release goes by capacity (0 = shared, never freed), not by
+//    comparing addresses: each library has its own copy of the shared buffer.
+//  - Growth is exact: a buffer is allocated for exactly the new length + 1, never with
+//    slack, so capacity equals length after every operation that allocated.
+//  - No value exceeds kMaxLength bytes. A request that the heap refuses or that would
+//    exceed the limit leaves the value empty; nothing is written through null.
+//
+// Operations that may move the buffer: assignBytes, append, reserve, getBuffer.
+#ifndef KOLTRA_HOST_STRING_H
+#define KOLTRA_HOST_STRING_H
+
+#include <cstdint>
+#include <string_view>
+
+namespace koltra {
+
+class String {
+public:
+    static constexpr int kMaxLength = 32767;
+
+    String() noexcept;  // the empty value (makeEmpty)
+    ~String() { release(); }
+    String(String &&other) noexcept;
+    String &operator=(String &&other) noexcept;
+    String(const String &) = delete;
+    String &operator=(const String &) = delete;
+
+    // Bytes before the first 0; null counts as empty.
+    static String fromText(const char *text);
+    // n bytes, which may include 0 bytes.
+    static String fromBytes(const char *bytes, int n);
+    static String fromView(std::string_view v) { return fromBytes(v.data(), static_cast<int>(v.size())); }
+    // n bytes for the caller to fill, byte n = 0.
+    static String withLength(int n);
+    // n copies of c; n < 1 gives the empty value.
+    static String repeated(char c, int n);
+    // count bytes of s from offset start, then extra bytes for the caller to fill.
+    // No bounds are tested against s's length: callers keep start + count inside it.
+    static String fromRange(const String &s, int start, int count, int extra = 0);
+    // A whole copy.
+    String copy() const { return fromRange(*this, 0, length_); }
+
+    void makeEmpty() noexcept;
+    // Copies n bytes in; keeps the buffer when its capacity suffices.
+    void assignBytes(const char *bytes, int n);
+    void assign(const String &s) { assignBytes(s.data_, s.length_); }
+    void append(const char *text);
+    void append(char c);
+    void append(const String &s);
+    void appendBytes(const char *bytes, int n);
+    // Exact capacity n (not below length), text kept.
+    void reserve(int n);
+    // Capacity at least n; returns the buffer for the caller to write into. Null when
+    // refused (the value is then empty).
+    char *getBuffer(int n);
+    // length = n (n = -1: bytes before the first 0); capacity is not changed.
+    void setLength(int n);
+    // Frees the buffer unless it is the shared one; the value becomes empty.
+    void release() noexcept;
+
+    const char *data() const { return data_; }
+    char *data() { return data_; }
+    int16_t length() const { return length_; }
+    int16_t capacity() const { return capacity_; }
+    bool empty() const { return length_ == 0; }
+    std::string_view view() const { return {data_, static_cast<size_t>(length_)}; }
+    unsigned char at(int i) const { return static_cast<unsigned char>(data_[i]); }
+
+    // True when the value uses the shared empty buffer (for tests).
+    bool usesSharedEmpty() const;
+
+private:
+    // Allocates exactly n + 1 bytes (n >= 1); null when refused or n is too long.
+    static char *allocate(int n);
+    static void free(char *data, int capacity);
+    void adopt(char *data, int length, int capacity) noexcept;
+
+    char *data_;
+    int16_t length_;
+    int16_t capacity_;
+};
+
+// Concatenation: a new value of exactly the summed length, operands unchanged.
+String operator+(const String &a, const String &b);
+String operator+(const String &a, const char *b);
+String operator+(const char *a, const String &b);
+String operator+(const String &a, char b);
+String operator+(char a, const String &b);
+
+}  // namespace koltra
+
+#endif

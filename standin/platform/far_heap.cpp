@@ -1,0 +1,197 @@
+// The far heap shared by both deliverables, and the set of live tables.
+//
+// Small blocks (up to 256 bytes: text buffers of short cells, line blocks of narrow
+// tables) come from per-size free lists carved out of 64 KiB chunks, rounded to 8
+// bytes and carrying no header, because the owner passes the size back when freeing.
+// Larger blocks go to malloc. Built with KOLTRA_FARHEAP_SYSTEM every block is its own
+// malloc block and each free is checked against the size it was allocated with, so
+// the sanitizers see every block the libraries own.
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+int32_t failCountdown = 0;
+int64_t bytesInUse = 0;
+int64_t blocksInUse = 0;
+
+bool refuseThisOne()
+{
+    if (failCountdown <= 0)
+        return false;
+    return --failCountdown == 0;
+}
+
+size_t roundUp8(size_t n) { return (n + 7) & ~size_t(7); }
+
+#if KOLTRA_FARHEAP_SYSTEM
+
+std::unordered_map<void *, size_t> &liveBlocks()
+{
+    static std::unordered_map<void *, size_t> blocks;
+    return blocks;
+}
+
+void *allocate(size_t bytes)
+{
+    void *p = std::malloc(bytes);
+    if (p)
+        liveBlocks().emplace(p, bytes);
+    return p;
+}
+
+void release(void *block, size_t bytes)
+{
+    auto it = liveBlocks().find(block);
+    if (it == liveBlocks().end() || it->second != bytes) {
+        std::fprintf(stderr, "far heap: block %p freed with size %zu, allocated with %zu\n", block, bytes,
+                     it == liveBlocks().end() ? size_t(0) : it->second);
+        std::abort();
+    }
+    liveBlocks().erase(it);
+    std::free(block);
+}
+
+size_t accounted(size_t bytes) { return bytes; }
+
+#else
+
+constexpr size_t kSmallLimit = 256;
+constexpr size_t kChunkBytes = 64 * 1024;
+
+struct FreeBlock {
+    FreeBlock *next;
+};
+
+struct SmallHeap {
+    FreeBlock *freeLists[kSmallLimit / 8 + 1] = {};
+    char *chunkCursor = nullptr;
+    size_t chunkLeft = 0;
+    std::vector<void *> chunks;
+
+    ~SmallHeap()
+    {
+        for (void *c : chunks)
+            std::free(c);
+    }
+
+    void *take(size_t rounded)
+    {
+        FreeBlock *&head = freeLists[rounded / 8];
+        if (head) {
+            FreeBlock *b = head;
+            head = b->next;
+            return b;
+        }
+        if (chunkLeft < rounded) {
+            // The tail of the old chunk goes to the free lists of the sizes it can hold.
+            while (chunkLeft >= 8) {
+                size_t piece = chunkLeft > kSmallLimit ? kSmallLimit : chunkLeft;
+                give(chunkCursor, piece);
+                chunkCursor += piece;
+                chunkLeft -= piece;
+            }
+            void *c = std::malloc(kChunkBytes);
+            if (!c)
+                return nullptr;
+            chunks.push_back(c);
+            chunkCursor = static_cast<char *>(c);
+            chunkLeft = kChunkBytes;
+        }
+        void *p = chunkCursor;
+        chunkCursor += rounded;
+        chunkLeft -= rounded;
+        return p;
+    }
+
+    void give(void *block, size_t rounded)
+    {
+        auto *b = static_cast<FreeBlock *>(block);
+        b->next = freeLists[rounded / 8];
+        freeLists[rounded / 8] = b;
+    }
+};
+
+SmallHeap &smallHeap()
+{
+    static SmallHeap heap;
+    return heap;
+}
+
+void *allocate(size_t bytes)
+{
+    size_t rounded = roundUp8(bytes);
+    return rounded <= kSmallLimit ? smallHeap().take(rounded) : std::malloc(bytes);
+}
+
+void release(void *block, size_t bytes)
+{
+    size_t rounded = roundUp8(bytes);
+    if (rounded <= kSmallLimit)
+        smallHeap().give(block, rounded);
+    else
+        std::free(block);
+}
+
+// A malloc block also costs its 8-byte header and its rounding to 16.
+size_t accounted(size_t bytes)
+{
+    size_t rounded = roundUp8(bytes);
+    return rounded <= kSmallLimit ? rounded : ((bytes + 8 + 15) & ~size_t(15));
+}
+
+#endif
+
+std::unordered_set<const void *> &liveTables()
+{
+    static std::unordered_set<const void *> tables;
+    return tables;
+}
+
+}  // namespace
+
+extern "C" {
+
+void *FarAlloc(size_t bytes)
+{
+    if (bytes == 0)
+        bytes = 1;
+    if (refuseThisOne())
+        return nullptr;
+    void *p = allocate(bytes);
+    if (p) {
+        bytesInUse += accounted(bytes);
+        ++blocksInUse;
+    }
+    return p;
+}
+
+void FarFree(void *block, size_t bytes)
+{
+    if (!block)
+        return;
+    if (bytes == 0)
+        bytes = 1;
+    bytesInUse -= accounted(bytes);
+    --blocksInUse;
+    release(block, bytes);
+}
+
+void FarFailAllocation(int32_t n) { failCountdown = n > 0 ? n : 0; }
+
+int64_t FarBytesInUse(void) { return bytesInUse; }
+
+int64_t FarBlocksInUse(void) { return blocksInUse; }
+
+void FarTableBorn(const void *table) { liveTables().insert(table); }
+
+void FarTableDied(const void *table) { liveTables().erase(table); }
+
+int FarIsLiveTable(const void *table) { return table && liveTables().count(table) != 0; }
+
+}  // extern "C"

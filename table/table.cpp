@@ -1,0 +1,184 @@
+// Table construction, shape, cell access and measures.
+#include "table/table.h"
+
+#include <new>
+
+#include "platform/platform.h"
+#include "table/line_block.h"
+
+namespace koltra {
+
+Table::Table()
+{
+    link(TableRegistry::library());
+}
+
+Table::Table(uint16_t lines, uint16_t columns) : Table()
+{
+    redimension(lines, columns);
+}
+
+Table::~Table()
+{
+    releaseLines();
+    unlink();
+}
+
+Table *Table::create()
+{
+    void *p = FarAlloc(sizeof(Table));
+    return p ? new (p) Table() : nullptr;
+}
+
+Table *Table::create(uint16_t lines, uint16_t columns)
+{
+    void *p = FarAlloc(sizeof(Table));
+    return p ? new (p) Table(lines, columns) : nullptr;
+}
+
+void Table::destroy(Table *table)
+{
+    if (!table)
+        return;
+    table->~Table();
+    FarFree(table, sizeof(Table));
+}
+
+void Table::link(TableRegistry &registry)
+{
+    registry_ = &registry;
+    ++registry.count;
+    prev_ = registry.tail;
+    if (prev_)
+        prev_->next_ = this;
+    else
+        registry.head = this;
+    next_ = nullptr;
+    registry.tail = this;
+    FarTableBorn(this);
+}
+
+void Table::unlink()
+{
+    FarTableDied(this);
+    TableRegistry &registry = *registry_;
+    --registry.count;
+    if (prev_)
+        prev_->next_ = next_;
+    else
+        registry.head = next_;
+    if (next_)
+        next_->prev_ = prev_;
+    else
+        registry.tail = prev_;
+}
+
+void Table::releaseLines()
+{
+    if (!lineSlots_)
+        return;
+    for (uint32_t l = 0; l <= lines_; ++l)
+        lineblock::free(lineSlots_[l]);
+    FarFree(lineSlots_, slotArrayBytes(lines_, spareSlots_));
+    lineSlots_ = nullptr;
+}
+
+void Table::redimension(uint16_t lines, uint16_t columns)
+{
+    bool hadLines = lines_ > 0;
+    releaseLines();
+    spareSlots_ = 0;
+    if (hadLines) {
+        lines_ = 0;
+        columns_ = 0;
+    }
+    lines_ = lines;
+    if (lines == 0)
+        return;
+    auto **slots = static_cast<String **>(FarAlloc(slotArrayBytes(lines, 0)));
+    if (slots) {
+        for (uint32_t l = 0; l <= lines; ++l)
+            slots[l] = nullptr;
+    } else {
+        lines_ = 0;
+    }
+    lineSlots_ = slots;
+    columns_ = columns;
+}
+
+std::string_view Table::cellText(uint16_t line, uint16_t column) const
+{
+    if (column > columns_)
+        return {};
+    const String *cells = this->line(line);
+    if (!cells)
+        return {};
+    return cells[column].view();
+}
+
+String Table::getCell(uint16_t line, uint16_t column) const
+{
+    std::string_view v = cellText(line, column);
+    return String::fromBytes(v.data(), static_cast<int>(v.size()));
+}
+
+void Table::getCellInto(uint16_t line, uint16_t column, String &target) const
+{
+    const String *cells = column <= columns_ ? this->line(line) : nullptr;
+    if (cells)
+        target.assign(cells[column]);
+    else
+        target.setLength(0);
+}
+
+bool Table::putCell(uint16_t line, uint16_t column, std::string_view text)
+{
+    if (column > columns_ || !lineSlots_ || line > lines_)
+        return false;
+    String *&cells = lineSlots_[line];
+    if (!cells) {
+        cells = lineblock::make(uint32_t(columns_) + 1);
+        if (!cells)
+            return false;
+    }
+    cells[column].assignBytes(text.data(), static_cast<int>(text.size()));
+    return true;
+}
+
+// The figure programs have always seen: 4 bytes per slot, and per allocated line 12
+// bytes per cell plus the text, with the two products kept to 16 bits as they were.
+int32_t Table::sizeInBytes() const
+{
+    int32_t size = static_cast<uint16_t>((uint32_t(lines_) + spareSlots_ + 1) * 4);
+    if (!lineSlots_)
+        return size;
+    const int32_t perLine = static_cast<uint16_t>(12 * (uint32_t(columns_) + 1));
+    for (uint32_t l = 0; l <= lines_; ++l) {
+        const String *cells = lineSlots_[l];
+        if (!cells)
+            continue;
+        size += perLine;
+        for (uint32_t c = 0; c <= columns_; ++c)
+            size += cells[c].length();
+    }
+    return size;
+}
+
+int16_t Table::columnWidth(int16_t c) const
+{
+    int column = c;
+    uint32_t first = 1;
+    if (column < 0) {
+        column = -column;
+        first = 0;
+    }
+    if (column > columns_ || !lineSlots_)
+        return 0;
+    int16_t widest = 0;
+    for (uint32_t l = first; l <= lines_; ++l)
+        if (const String *cells = lineSlots_[l]; cells && cells[column].length() > widest)
+            widest = cells[column].length();
+    return widest;
+}
+
+}  // namespace koltra

@@ -1,0 +1,100 @@
+// Table: an in-memory grid of String cells, lines by columns, held by a program
+// through a handle (the table's address).
+//
+// Lines 0..lines() and columns 0..columns() exist; line 0 is a title line and column 0
+// holds the smart sort's keys. Each line is a slot that is either null (the line is not
+// allocated and every cell reads as empty) or points at a line block of columns() + 1
+// cells, made on the first write into the line. After the slots for lines 0..lines()
+// come spareSlots() further slots, always null, so that insertions are cheap.
+//
+// A table with no slot array (after default construction, redimension to 0 lines or a
+// refused slot array) has no line at all, not even line 0.
+//
+// Tables are linked into their library's TableRegistry while they exist and are known
+// to the platform as live, so that handles can be checked. Line and column indices are
+// unsigned 16-bit: a negative index from an export is a large one.
+#ifndef KOLTRA_TABLE_TABLE_H
+#define KOLTRA_TABLE_TABLE_H
+
+#include <cstdint>
+#include <string_view>
+
+#include "host/string.h"
+#include "table/registry.h"
+
+namespace koltra {
+
+class Table {
+public:
+    Table();
+    Table(uint16_t lines, uint16_t columns);
+    ~Table();
+    Table(const Table &) = delete;
+    Table &operator=(const Table &) = delete;
+
+    // A table on the far heap, for handing to a program; null when refused.
+    static Table *create();
+    static Table *create(uint16_t lines, uint16_t columns);
+    // Destroys and frees a table made by create (by either library).
+    static void destroy(Table *table);
+
+    // Drops every line and cell; then `lines` empty lines of `columns` columns.
+    void redimension(uint16_t lines, uint16_t columns);
+
+    // A copy of a cell's text; empty out of range or for an unallocated line.
+    String getCell(uint16_t line, uint16_t column) const;
+    // The same into target, keeping target's buffer where it can.
+    void getCellInto(uint16_t line, uint16_t column, String &target) const;
+    // The cell's bytes without copying; valid until the cell changes.
+    std::string_view cellText(uint16_t line, uint16_t column) const;
+    // Writes a cell, allocating its line first if needed. False out of range or when
+    // the line block is refused (the cell is then not written).
+    bool putCell(uint16_t line, uint16_t column, std::string_view text);
+    bool putCell(uint16_t line, uint16_t column, const String &text) { return putCell(line, column, text.view()); }
+
+    // The memory the table held in its 16-bit layout, in bytes (see the .cpp).
+    int32_t sizeInBytes() const;
+    // Longest cell in column c over lines 1..lines(); c < 0 measures column -c over
+    // lines 0..lines(). 0 for a column past the last.
+    int16_t columnWidth(int16_t c) const;
+
+    uint16_t lines() const { return lines_; }
+    uint16_t columns() const { return columns_; }
+    uint16_t spareSlots() const { return spareSlots_; }
+    bool hasSlots() const { return lineSlots_ != nullptr; }
+    // Slot array of lines() + 1 + spareSlots() entries, or null.
+    String **slots() const { return lineSlots_; }
+    // The cells of a line, null when out of range or not allocated.
+    String *line(uint16_t l) const { return lineSlots_ && l <= lines_ ? lineSlots_[l] : nullptr; }
+
+    TableRegistry *registry() const { return registry_; }
+    Table *previous() const { return prev_; }
+    Table *next() const { return next_; }
+
+    // For the line editing operations, which manage the slot array themselves.
+    void adoptSlots(String **slots, uint16_t lines, uint16_t spareSlots)
+    {
+        lineSlots_ = slots;
+        lines_ = lines;
+        spareSlots_ = spareSlots;
+    }
+    // Bytes of a slot array with room for `lines` lines and `spare` spare slots.
+    static size_t slotArrayBytes(uint32_t lines, uint32_t spare) { return (lines + 1 + spare) * sizeof(String *); }
+
+private:
+    void link(TableRegistry &registry);
+    void unlink();
+    void releaseLines();
+
+    TableRegistry *registry_ = nullptr;
+    Table *prev_ = nullptr;
+    Table *next_ = nullptr;
+    uint16_t columns_ = 0;
+    uint16_t lines_ = 0;
+    uint16_t spareSlots_ = 0;
+    String **lineSlots_ = nullptr;
+};
+
+}  // namespace koltra
+
+#endif

@@ -1,0 +1,48 @@
+"""Loads the libraries with ctypes and declares the exports the tests use."""
+import ctypes
+import os
+
+_lib_dir = os.environ.get("KOLTRA_LIB_DIR", ".")
+_standin_dir = os.environ.get("KOLTRA_STANDIN_DIR", _lib_dir)
+
+hostrt = ctypes.CDLL(os.path.join(_standin_dir, "libhostrt.so"))
+hostrt.HostStringData.restype = ctypes.c_char_p
+hostrt.HostStringData.argtypes = [ctypes.c_void_p]
+hostrt.HostStringLength.restype = ctypes.c_uint16
+hostrt.HostStringLength.argtypes = [ctypes.c_void_p]
+hostrt.HostStringFree.argtypes = [ctypes.c_void_p]
+hostrt.HostTakeError.restype = ctypes.c_int16
+
+koltra = ctypes.CDLL(os.path.join(_lib_dir, "libkoltra.so"))
+koltravtss = ctypes.CDLL(os.path.join(_lib_dir, "libkoltravtss.so"))
+
+Table = ctypes.c_void_p
+I16, I32 = ctypes.c_int16, ctypes.c_int32
+
+
+def declare(lib, name, restype, *argtypes):
+    f = getattr(lib, name)
+    f.restype = restype
+    f.argtypes = list(argtypes)
+    return f
+
+
+def text(handle):
+    """The bytes of a host string, which is freed."""
+    try:
+        return ctypes.string_at(hostrt.HostStringData(handle), hostrt.HostStringLength(handle))
+    finally:
+        hostrt.HostStringFree(handle)
+
+
+declare(koltra, "ITABNEW", Table, I16, I16)
+declare(koltra, "ITABDELETE", I16, ctypes.POINTER(Table))
+declare(koltra, "ITABPUT", None, Table, I16, I16, ctypes.c_char_p)
+declare(koltra, "ITABGET", ctypes.c_void_p, Table, I16, I16)
+declare(koltra, "ITABPUTREAL", None, Table, I16, I16, ctypes.POINTER(ctypes.c_double))
+declare(koltra, "ITABGETLONG", I32, Table, I16, I16)
+declare(koltra, "ITABGETNUMLINES", I16, Table)
+declare(koltra, "ITABUSED", I32)
+declare(koltra, "KoltraProcByOrdinal", ctypes.c_void_p, ctypes.c_uint16)
+declare(koltra, "WEP", I16, I16)
+declare(koltravtss, "WEP", I16, I16)
