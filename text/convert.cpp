@@ -38,7 +38,10 @@ int sixteenDigits(double m, char sig[16])
     char buf[900];
     auto r = std::to_chars(buf, buf + sizeof buf, m, std::chars_format::scientific, 40);
     const char *e = std::find(buf, r.ptr, 'e');
-    int exponent = std::atoi(e + 1);
+    // The buffer is not terminated: parse the exponent within the output only.
+    int exponent = 0;
+    const char *x = e + 1 + (e[1] == '+');
+    std::from_chars(x, r.ptr, exponent);
     char all[48] = {};
     int n = 0;
     for (const char *p = buf; p < e; ++p)

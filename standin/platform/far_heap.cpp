@@ -27,8 +27,6 @@ bool refuseThisOne()
     return --failCountdown == 0;
 }
 
-size_t roundUp8(size_t n) { return (n + 7) & ~size_t(7); }
-
 #if KOLTRA_FARHEAP_SYSTEM
 
 std::unordered_map<void *, size_t> &liveBlocks()
@@ -60,6 +58,8 @@ void release(void *block, size_t bytes)
 size_t accounted(size_t bytes) { return bytes; }
 
 #else
+
+size_t roundUp8(size_t n) { return (n + 7) & ~size_t(7); }
 
 constexpr size_t kSmallLimit = 256;
 constexpr size_t kChunkBytes = 64 * 1024;
