@@ -2,7 +2,8 @@
 //
 //  1. A table handle that is 0 or not a live table (of either library) raises runtime
 //     error 420 and the export returns its neutral result without touching anything.
-//  2. Text arguments become Strings (String::fromText, null counts as empty).
+//  2. Text arguments become Strings (String::fromText, null counts as empty), or are
+//     read in place (textArg) where the operation only reads them.
 //  3. The internal operation runs.
 //  4. A text result goes to host service 79 (bytes and length, not capacity).
 //  5. Every String is released on every path (they are RAII values).
@@ -33,6 +34,9 @@ enum Error : int16_t {
 };
 
 void raise(int16_t error);
+
+// A text argument that the operation only reads, without copying it (null = empty).
+inline std::string_view textArg(const char *text) { return text ? std::string_view(text) : std::string_view(); }
 
 // Host service 79.
 HostString text(std::string_view bytes);

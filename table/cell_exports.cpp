@@ -63,7 +63,8 @@ int16_t ITABDELETE(KoltraTable *table)
 
 void ITABPUT(KoltraTable h, int16_t line, int16_t column, const char *text)
 {
-    frame::onTable(h, [&](Table &t) { t.putCell(line, column, String::fromText(text)); });
+    // The cell copies the text: no String of the argument is needed first.
+    frame::onTable(h, [&](Table &t) { t.putCell(line, column, frame::textArg(text)); });
 }
 
 void ITABPUTLINE(KoltraTable h, int16_t line, const char *text) { ITABPUT(h, line, 1, text); }

@@ -169,10 +169,14 @@ TEST_F(CellExports, OutOfMemoryPaths)
     ITABDELETE(&t);
 
     t = ITABNEW(2, 2);
-    FarFailAllocation(2);  // the cell's String, then the line block
+    FarFailAllocation(1);  // the line block: nothing is written
     ITABPUT(t, 1, 1, "abc");
     EXPECT_EQ(take(ITABGET(t, 1, 1)), "");
     EXPECT_EQ(ITABGETSIZE(t), 12);
+    FarFailAllocation(2);  // the cell's text: the line exists, the cell stays empty
+    ITABPUT(t, 1, 1, "abc");
+    EXPECT_EQ(take(ITABGET(t, 1, 1)), "");
+    EXPECT_EQ(ITABGETSIZE(t), 12 + 36);
     FarFailAllocation(0);
     ITABPUT(t, 1, 1, "abc");
     EXPECT_EQ(take(ITABGET(t, 1, 1)), "abc");

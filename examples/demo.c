@@ -1,0 +1,121 @@
+/*
+ * demo.c - a small program that uses KOLTRA the way an application does.
+ *
+ * Usage: demo [data file]
+ * The data file holds lines of four fields separated by ';' (code, name, quantity,
+ * price), in Latin-1. The demonstration loads it into a table and shows what the
+ * exports make of it.
+ */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "koltra.h"
+
+/* Prints a host string (and frees it). */
+static void show(const char *label, HostString s)
+{
+    printf("  %-34s \"%s\"\n", label, HostStringData(s));
+    HostStringFree(s);
+}
+
+/* Splits one line at ';' into at most `max` fields, in place. */
+static int split(char *line, char **fields, int max)
+{
+    int n = 0;
+    char *p = line;
+    line[strcspn(line, "\r\n")] = 0;
+    while (n < max) {
+        fields[n++] = p;
+        p = strchr(p, ';');
+        if (!p)
+            break;
+        *p++ = 0;
+    }
+    return n;
+}
+
+static KoltraTable loadInventory(const char *path)
+{
+    char line[512];
+    int16_t lines = 0;
+    FILE *f = fopen(path, "rb");
+    if (!f) {
+        perror(path);
+        return NULL;
+    }
+    while (fgets(line, sizeof line, f))
+        ++lines;
+    rewind(f);
+
+    KoltraTable t = ITABNEW(lines, 4);
+    ITABPUT(t, 0, 1, "Code");
+    ITABPUT(t, 0, 2, "Name");
+    ITABPUT(t, 0, 3, "Quantity");
+    ITABPUT(t, 0, 4, "Price");
+    for (int16_t l = 1; l <= lines && fgets(line, sizeof line, f); ++l) {
+        char *fields[4];
+        int n = split(line, fields, 4);
+        for (int16_t c = 0; c < n; ++c)
+            ITABPUT(t, l, (int16_t)(c + 1), fields[c]);
+    }
+    fclose(f);
+    return t;
+}
+
+static void demoTables(const char *path)
+{
+    printf("Tables\n");
+    KoltraTable inventory = loadInventory(path);
+    if (!inventory)
+        exit(1);
+    int16_t lines = ITABGETNUMLINES(inventory);
+    printf("  %s: %d lines x %d columns, %ld bytes\n", path, lines, ITABGETNUMCOLUMNS(inventory),
+           (long)ITABGETSIZE(inventory));
+    for (int16_t l = 1; l <= lines; ++l) {
+        HostString code = ITABGET(inventory, l, 1);
+        double price = ITABGETREAL(inventory, l, 4);
+        printf("  line %d: %-14s quantity %6d  price %.4f\n", l, HostStringData(code), ITABGETINT(inventory, l, 3),
+               price);
+        HostStringFree(code);
+    }
+    printf("  widest name: %d bytes; widest quantity including its title: %d\n", ITABGETCOLWIDTH(inventory, 2),
+           ITABGETCOLWIDTH(inventory, -3));
+
+    /* Numbers go in as text and come back as numbers. */
+    KoltraTable totals = ITABNEW(3, 2);
+    double third = 1.0 / 3.0, big = 123456789.123456789, negative = -0.5;
+    ITABPUTINT(totals, 1, 1, -32768);
+    ITABPUTLONG(totals, 1, 2, 65541);
+    ITABPUTREAL(totals, 2, 1, &third);
+    ITABPUTREAL(totals, 2, 2, &big);
+    ITABPUTREAL(totals, 3, 1, &negative);
+    show("integer -32768 stored as", ITABGET(totals, 1, 1));
+    show("long 65541 stored as", ITABGET(totals, 1, 2));
+    printf("  %-34s %d (low 16 bits), %ld\n", "65541 read as integer and long", ITABGETINT(totals, 1, 2),
+           (long)ITABGETLONG(totals, 1, 2));
+    show("1/3 stored as", ITABGET(totals, 2, 1));
+    show("123456789.123456789 stored as", ITABGET(totals, 2, 2));
+    show("-0.5 stored as", ITABGET(totals, 3, 1));
+    show("a cell past the last column", ITABGET(totals, 1, 3));
+
+    /* The chain of live tables, oldest first. */
+    printf("  live tables: %ld:", (long)ITABUSED());
+    for (KoltraTable t = ITABCHAINGETFIRST(); t; t = ITABCHAINGETNEXT(t))
+        printf(" %s", t == inventory ? "inventory" : t == totals ? "totals" : "?");
+    printf("\n");
+
+    ITABDELETE(&totals);
+    printf("  after deleting totals: %ld live, handle now %s\n", (long)ITABUSED(), totals ? "set" : "0");
+    ITABGETNUMLINES(totals);
+    printf("  using the deleted handle raises runtime error %d\n", HostTakeError());
+    long deleted = (long)ITABDELETEALL();
+    printf("  deleting all: %ld, live tables: %ld\n", deleted, (long)ITABUSED());
+}
+
+int main(int argc, char **argv)
+{
+    const char *data = argc > 1 ? argv[1] : "examples/data/inventory.txt";
+    demoTables(data);
+    return HostStringsAlive() == 0 ? 0 : 1;
+}
