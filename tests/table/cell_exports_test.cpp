@@ -156,6 +156,47 @@ TEST_F(CellExports, ZeroAndDeadHandlesRaise420AndTouchNothing)
     EXPECT_EQ(lastError(), 420);
 }
 
+TEST_F(CellExports, LinesAreUnsignedSixteenBitNumbers)
+{
+    // -1 lines is 65535 lines: the largest shape the line count can express.
+    KoltraTable t = ITABNEW(-1, 1);
+    EXPECT_EQ(static_cast<uint16_t>(ITABGETNUMLINES(t)), 65535);
+    ITABPUT(t, -1, 1, "last");
+    ITABPUT(t, 40000, 1, "forty thousand");  // wraps to a negative integer argument
+    EXPECT_EQ(take(ITABGET(t, -1, 1)), "last");
+    EXPECT_EQ(take(ITABGET(t, static_cast<int16_t>(40000), 1)), "forty thousand");
+    EXPECT_EQ(ITABGETCOLWIDTH(t, 1), 14);
+
+    // 65535 columns would need 65536 cells a line, more than a line block can count:
+    // the table exists, but no line can be written.
+    KoltraTable wide = ITABNEW(1, -1);
+    ASSERT_NE(wide, nullptr);
+    ITABPUT(wide, 1, 1, "x");
+    EXPECT_EQ(take(ITABGET(wide, 1, 1)), "");
+    KoltraTable widest = ITABNEW(1, -2);  // 65534 columns still fit
+    ITABPUT(widest, 1, -2, "x");
+    EXPECT_EQ(take(ITABGET(widest, 1, -2)), "x");
+    EXPECT_EQ(lastError(), 0);
+}
+
+namespace {
+int16_t raisedToProgram = 0;
+void programErrorService(int16_t number) { raisedToProgram = number; }
+}  // namespace
+
+TEST_F(CellExports, AProgramCanInstallItsOwnErrorService)
+{
+    HostServiceTable mine = {};
+    mine.raiseError = programErrorService;
+    HostInstallServices(&mine);
+    ITABGETNUMLINES(nullptr);
+    HostInstallServices(nullptr);
+    EXPECT_EQ(raisedToProgram, 420);
+    EXPECT_EQ(lastError(), 0);  // the default service never saw it
+    ITABGETNUMLINES(nullptr);
+    EXPECT_EQ(lastError(), 420);
+}
+
 TEST_F(CellExports, OutOfMemoryPaths)
 {
     FarFailAllocation(1);  // the table object
