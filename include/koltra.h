@@ -88,7 +88,47 @@ KOLTRA_API int32_t ITABDELETEALL(void);
 
 /* ---- Text: fields and positions ---- */
 
+/* Positions are 1-based and bytes compare exactly. A separator code names its character
+   by the low 8 bits of its absolute value: positive, every occurrence separates; negative,
+   a run separates once and a leading run opens no field; 0, the whole text is one field. */
+
+/* `length` characters at `position` (<= 0 counts from the end: -1 the last, 0 just past
+   it); length 0 takes the rest, a negative length the characters ending at the position.
+   Padded with spaces past the end; the part before the first character is dropped. */
+KOLTRA_API HostString PICK(const char *text, int16_t position, int16_t length);
+/* Field `field` of text; empty when missing or below 1. */
+KOLTRA_API HostString PICKWORD(const char *text, int16_t field, int16_t separator);
+/* `count` fields from `first` on (0: all the rest, at most 9999), joined by one separator
+   character; with a negative code trailing separators go. Fields below 1 count as empty. */
+KOLTRA_API HostString PICKWORDS(const char *text, int16_t first, int16_t count, int16_t separator);
+/* target with source written over `length` characters at `position` (0: the source's
+   length), padding with spaces; empty for a position below 1 or a negative length. */
+KOLTRA_API HostString PLACE(const char *source, const char *target, int16_t position, int16_t length);
+/* text without the first character of `character`: mode 1 leading, 2 trailing, 3 or -1
+   both ends, above 3 everywhere; a mode of 256 or more is taken from its high byte. */
+KOLTRA_API HostString STRIP(const char *text, const char *character, int16_t mode);
+
 /* ---- Text: search, substitution, rearrangement ---- */
+
+/* Position of pattern in text at or after `start` (0, 1 or negative: from the start);
+   0 when absent or the pattern is empty. */
+KOLTRA_API int16_t FIND(const char *pattern, const char *text, int16_t start);
+/* text with the first occurrence of pattern at or after *position replaced. *position
+   receives the position of the next occurrence after the replacement, or 0. A null
+   position searches from the start and receives nothing. */
+KOLTRA_API HostString SUBST(const char *pattern, const char *replacement, const char *text, int16_t *position);
+/* text with every occurrence of pattern replaced, left to right, without overlaps.
+   Replacing stops where the text would pass 32767 bytes; the rest stays unchanged. */
+KOLTRA_API HostString SUBSTALL(const char *pattern, const char *replacement, const char *text);
+/* text, laid out by letter pattern `from` ("YYYYMMDD"), rearranged into pattern `to`
+   ("DD.MM.YYYY"): letters are characters from '@' up, the rest stay fixed. */
+KOLTRA_API HostString SWAPSTR(const char *text, const char *from, const char *to);
+/* text with the two characters of pair exchanged (one character: it becomes a 0 byte;
+   empty: unchanged). */
+KOLTRA_API HostString SWAPCHRS(const char *text, const char *pair);
+/* code < 0: each character -code becomes CR LF (while the result stays within 32767
+   bytes); code >= 0: each CR LF becomes the character code (a 0 byte for 0). */
+KOLTRA_API HostString CRLF(const char *text, int16_t code);
 
 /* ---- Number formatting ---- */
 
