@@ -132,11 +132,42 @@ KOLTRA_API HostString CRLF(const char *text, int16_t code);
 
 /* ---- Number formatting ---- */
 
+/* value rounded to `decimals` decimals (negative: 0), trailing zeros of the decimals
+   dropped where the rounded value has none (1.995 -> "2"), no digit before the point
+   below 1 (".50"). format: fill character, thousands separator, decimal separator
+   (missing ones: space, comma, full stop). width > 0 groups thousands while the text is
+   shorter than width, then fills in front to width; width < 0 fills to -width without
+   grouping; a text already as wide is returned bare. */
+KOLTRA_API HostString FORMNUM(double value, int16_t decimals, int16_t width, const char *format);
+/* value with leading zeros to `digits` digits (1 to 9); plain decimal for negative
+   values, values too long for the digits and other digit counts. */
+KOLTRA_API HostString NUM0(int32_t value, int16_t digits);
+
 /* ---- Dates ---- */
 
 /* ---- Interest ---- */
 
 /* ---- Check digits ---- */
+
+/* Only the digits of a text count; other characters are skipped. Modulus 10 is the Luhn
+   algorithm; modulus 11 weighs the digits 2, 3, ..., 7, 2, ... from the right, and its
+   check character is '-' where no digit fits. */
+
+/* text followed by its modulus-10 check character ("0" for the empty text); empty when
+   the text is already 32767 bytes long. */
+KOLTRA_API HostString MODULUS10(const char *text);
+/* The modulus-10 check character of text, alone. */
+KOLTRA_API HostString MODULUS10CALC(const char *text);
+/* -1 when the last character is the modulus-10 check character of the rest, else 0
+   (0 for the empty text). */
+KOLTRA_API int16_t MODULUS10VALID(const char *text);
+/* text followed by its modulus-11 check character; empty when the text is already 32767
+   bytes long. */
+KOLTRA_API HostString MODULUS11(const char *text);
+/* The modulus-11 check character of text, alone. */
+KOLTRA_API HostString MODULUS11CALC(const char *text);
+/* -1 when the last character is the modulus-11 check character of the rest, else 0. */
+KOLTRA_API int16_t MODULUS11VALID(const char *text);
 
 /* ---- Ciphers ---- */
 
