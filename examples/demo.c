@@ -113,9 +113,66 @@ static void demoTables(const char *path)
     printf("  deleting all: %ld, live tables: %ld\n", deleted, (long)ITABUSED());
 }
 
+static void demoText(void)
+{
+    const char *line = "  4711;Blue pen;;120;0.85  ";
+    int16_t position = 1;
+    printf("Text\n");
+    printf("  line \"%s\"\n", line);
+    show("characters 3 to 6", PICK(line, 3, 4));
+    show("last 6 characters", PICK(line, -6, 0));
+    show("field 2 (';')", PICKWORD(line, 2, ';'));
+    show("fields 2 to 4", PICKWORDS(line, 2, 3, ';'));
+    show("words, runs of spaces as one", PICKWORDS("  Blue   pen  ", 1, 0, -' '));
+    show("spaces stripped at both ends", STRIP(line, " ", 3));
+    show("\"red\" placed at 8", PLACE("red ", line, 8, 0));
+    printf("  %-34s %d\n", "first ';' after position 8", FIND(";", line, 8));
+    HostString once = SUBST(";", " | ", line, &position);
+    printf("  %-34s \"%s\", next at %d\n", "first ';' replaced", HostStringData(once), position);
+    HostStringFree(once);
+    show("every ';' replaced", SUBSTALL(";", " | ", line));
+    show("20261231 as DD.MM.YYYY", SWAPSTR("20261231", "YYYYMMDD", "DD.MM.YYYY"));
+    show("31/12/26 as YYYYMMDD", SWAPSTR("31/12/26", "DD/MM/YY", "YYYYMMDD"));
+    show("'.' and ',' exchanged", SWAPCHRS("1,234.50", ".,"));
+    HostString lines = CRLF("one|two|three", -'|');
+    printf("  %-34s %u bytes\n", "'|' as CR LF", (unsigned)HostStringLength(lines));
+    show("and back, CR LF as '/'", CRLF(HostStringData(lines), '/'));
+    HostStringFree(lines);
+}
+
+static void demoNumbers(void)
+{
+    printf("Number formatting\n");
+    show("1234567.891, 2 decimals, width 14", FORMNUM(1234567.891, 2, 14, " ,."));
+    show("the same with \" .,\"", FORMNUM(1234567.891, 2, 14, " .,"));
+    show("width 11: grouping stops at it", FORMNUM(1234567.891, 2, 11, " ,."));
+    show("width -14: fill, no grouping", FORMNUM(1234567.891, 2, -14, " ,."));
+    show("-1234, 0 decimals, fill '*'", FORMNUM(-1234, 0, 10, "*,."));
+    show("1.995, 2 decimals (zeros vanish)", FORMNUM(1.995, 2, 8, " ,."));
+    show("0.5, 2 decimals", FORMNUM(0.5, 2, 0, " ,."));
+    show("7 with 3 digits", NUM0(7, 3));
+    show("1234 with 3 digits", NUM0(1234, 3));
+}
+
+static void demoCheckDigits(void)
+{
+    printf("Check digits\n");
+    show("Luhn check of 7992739871", MODULUS10CALC("7992739871"));
+    show("card number completed", MODULUS10("4111 1111 1111 111"));
+    printf("  %-34s %d / %d\n", "4111111111111111 valid / typo", MODULUS10VALID("4111111111111111"),
+           MODULUS10VALID("4111111111111121"));
+    show("modulus 11 of 1234567", MODULUS11("1234567"));
+    show("modulus 11 of 6 (no digit fits)", MODULUS11("6"));
+    printf("  %-34s %d / %d\n", "8601.11.17947 valid / swapped", MODULUS11VALID("8601.11.17947"),
+           MODULUS11VALID("8601.11.19747"));
+}
+
 int main(int argc, char **argv)
 {
     const char *data = argc > 1 ? argv[1] : "examples/data/inventory.txt";
     demoTables(data);
+    demoText();
+    demoNumbers();
+    demoCheckDigits();
     return HostStringsAlive() == 0 ? 0 : 1;
 }

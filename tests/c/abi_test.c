@@ -44,6 +44,18 @@ int main(void)
     CHECK(t == NULL);
     CHECK(ITABDELETE(&t) == 0);
     CHECK(HostTakeError() == 420);
+
+    /* Text, numbers and check digits, with the position variable of SUBST. */
+    int16_t position = 1;
+    CHECK(textIs(PICKWORDS("a b c d", 2, 2, 32), "b c"));
+    CHECK(textIs(SUBST("ab", "X", "abab", &position), "Xab"));
+    CHECK(position == 2);
+    CHECK(FIND("b", "abcabc", 3) == 5);
+    CHECK(textIs(FORMNUM(1234.5, 2, 10, " ,."), "  1,234.50"));
+    CHECK(textIs(NUM0(7, 3), "007"));
+    CHECK(textIs(MODULUS11("1234567"), "12345674"));
+    CHECK(MODULUS10VALID("79927398713") == -1);
+
     CHECK(HostStringsAlive() == 0);
 
     if (failures == 0)
