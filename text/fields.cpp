@@ -1,6 +1,7 @@
 // Locating and picking fields of delimited text.
 #include "text/fields.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -101,7 +102,9 @@ String pickFields(const char *text, int first, int count, int16_t separator)
         count = 9999;
     const char c = static_cast<char>(separatorChar(separator));
     std::string joined(p, static_cast<size_t>(length));
-    for (int k = first + 1; k < first + count && joined.size() < String::kMaxLength; ++k) {
+    // A text holds at most 32 768 fields, so the last field asked for is kept in range.
+    const int last = static_cast<int>(std::min<long long>(static_cast<long long>(first) + count - 1, 32768));
+    for (int k = first + 1; k <= last && joined.size() < String::kMaxLength; ++k) {
         p = locateField(text, k, separator, &length);
         if (length < 0)
             break;

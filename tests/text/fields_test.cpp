@@ -148,6 +148,15 @@ TEST(PickFields, CountZeroTakesAtMost9999Fields)
     EXPECT_EQ(koltra::pickFields(commas.c_str(), 3, 10001, 44).length(), 9999);  // fields 3 to 10002
 }
 
+TEST(PickFields, FieldNumbersBeyond16Bits)
+{
+    std::string commas(String::kMaxLength, ',');  // 32 768 empty fields
+    EXPECT_EQ(koltra::pickFields(commas.c_str(), 32767, 32767, 44).view(), ",");
+    EXPECT_EQ(koltra::pickFields(commas.c_str(), 32768, 2, 44).view(), "");
+    EXPECT_EQ(koltra::pickFields(commas.c_str(), 32769, 1, 44).view(), "");
+    EXPECT_EQ(koltra::pickFields("a,b", 1, 2147483647, 44).view(), "a,b");
+}
+
 TEST(PickFields, JoinedResultIsCutAtTheLongestString)
 {
     // 320 fields of 99 letters and the separators: 32 319 bytes.
