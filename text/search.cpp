@@ -64,9 +64,13 @@ int16_t substAll(const String &pattern, const String &replacement, String &text)
     const int m = pattern.length(), r = replacement.length();
     // Pass 1: the occurrences that fit. The text only grows when r > m, and then
     // monotonically, so the first one that does not fit ends the replacing.
-    std::vector<int16_t> hits;
+    int at = findFrom(pattern, text, 0);
+    if (at < 0)
+        return 0;
     int size = text.length();
-    for (int at = findFrom(pattern, text, 0); at >= 0; at = findFrom(pattern, text, at + m)) {
+    std::vector<int16_t> hits;
+    hits.reserve(static_cast<size_t>(size / m));  // m > 0: the empty pattern found nothing
+    for (; at >= 0; at = findFrom(pattern, text, at + m)) {
         if (size - m + r > String::kMaxLength)
             break;
         size += r - m;
@@ -81,12 +85,12 @@ int16_t substAll(const String &pattern, const String &replacement, String &text)
     char *p = out.data();
     const char *t = text.data();
     int from = 0;
-    for (int at : hits) {
-        std::memcpy(p, t + from, static_cast<size_t>(at - from));
-        p += at - from;
+    for (int hit : hits) {
+        std::memcpy(p, t + from, static_cast<size_t>(hit - from));
+        p += hit - from;
         std::memcpy(p, replacement.data(), static_cast<size_t>(r));
         p += r;
-        from = at + m;
+        from = hit + m;
     }
     std::memcpy(p, t + from, static_cast<size_t>(text.length() - from));
     text = std::move(out);
