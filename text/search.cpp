@@ -23,7 +23,11 @@ int findFrom(const String &pattern, const String &text, int from)
         p = static_cast<const char *>(std::memchr(p, first, static_cast<size_t>(last - p + 1)));
         if (!p)
             break;
-        if (std::memcmp(p + 1, pattern.data() + 1, static_cast<size_t>(m - 1)) == 0)
+        // Patterns are short: a plain loop beats a call per candidate.
+        int k = 1;
+        while (k < m && p[k] == pattern.data()[k])
+            ++k;
+        if (k == m)
             return static_cast<int>(p - t);
         ++p;
     }
