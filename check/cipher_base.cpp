@@ -185,7 +185,8 @@ namespace koltra {
 String cipherInnerLayer(const String &text, const String &key)
 {
     String out = String::withLength(text.length());
-    if (out.length() != text.length() || !cipher::innerLayer(text.view(), key.view(), reinterpret_cast<uint8_t *>(out.data())))
+    auto *bytes = reinterpret_cast<uint8_t *>(out.data());
+    if (out.length() != text.length() || !cipher::innerLayer(text.view(), key.view(), bytes))
         return String();
     return out;
 }

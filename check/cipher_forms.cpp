@@ -90,7 +90,9 @@ String decrypt7(const String &ciphertext, const String &key)
     base.reserve(size);
     for (size_t start = 0; start < size; start += 7) {
         const size_t end = std::min(start + 7, size);
-        auto decoded = [&](size_t i) { return static_cast<uint8_t>(ciphertext.at(static_cast<int>(i)) ^ ((i + 1) % 8)); };
+        auto decoded = [&](size_t i) {
+            return static_cast<uint8_t>(ciphertext.at(static_cast<int>(i)) ^ ((i + 1) % 8));
+        };
         const uint8_t flags = decoded(end - 1);
         for (size_t i = start; i + 1 < end; ++i) {
             uint8_t b = decoded(i);

@@ -43,8 +43,8 @@ inline constexpr int32_t kLastDayNumber = 2994988;
 
 bool isLeapYear(int32_t year);
 
-// The layout with a to z upper-cased (so "dd.mm.yyyy" is "DD.MM.YYYY").
-String upperLayout(const String &layout);
+// The layout with a to z upper-cased (so "dd.mm.yyyy" is "DD.MM.YYYY"), in place.
+String upperLayout(String layout);
 
 // Year, month and day of a date text in an upper-cased layout. A layout without one of
 // the letters reads that field as 0; a run shorter than its canonical run is padded

@@ -27,15 +27,14 @@ bool isValid(const DateFields &date)
 
 }  // namespace
 
-String upperLayout(const String &layout)
+String upperLayout(String layout)
 {
-    String upper = layout.copy();
-    for (int i = 0; i < upper.length(); ++i) {
-        char &c = upper.data()[i];
+    for (int i = 0; i < layout.length(); ++i) {
+        char &c = layout.data()[i];
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     }
-    return upper;
+    return layout;
 }
 
 DateFields readDateText(const String &date, const String &layout)

@@ -47,6 +47,12 @@ CalendarDate dayNumberToDate(int32_t n)
     if (n <= 0 || n > kLastDayNumber)
         return date;
     int32_t year = 1800;
+    // Whole 400-year cycles first: any four centuries in a row hold one that starts
+    // with a year divisible by 400, so each cycle is 146097 days, and skipping them
+    // gives what walking their centuries one by one would.
+    const int32_t cycles = (n - 1) / 146097;
+    n -= cycles * 146097;
+    year += 400 * cycles;
     for (;;) {
         int32_t century = year % 400 == 0 ? 36525 : 36524;
         if (n <= century)
@@ -54,9 +60,15 @@ CalendarDate dayNumberToDate(int32_t n)
         n -= century;
         year += 100;
     }
-    for (int32_t block = year % 400 == 0 ? 1461 : 1460; n > block; block = 1461) {
-        n -= block;
+    // The first block of a century lacks its leap day unless the century starts with a
+    // year divisible by 400; every later block has 1461 days.
+    const int32_t firstBlock = year % 400 == 0 ? 1461 : 1460;
+    if (n > firstBlock) {
+        n -= firstBlock;
         year += 4;
+        const int32_t blocks = (n - 1) / 1461;
+        n -= blocks * 1461;
+        year += 4 * blocks;
     }
     for (;;) {
         int32_t length = isLeapYear(year) ? 366 : 365;
