@@ -54,6 +54,8 @@ void BM_GETDAYNUMBER_GETDATESTR(benchmark::State &state)
     }
     state.counters["dates/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kDates,
                                                    benchmark::Counter::kIsRate);
+    state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kDates * 2,
+                                                   benchmark::Counter::kIsRate);
 }
 
 int digits(const char *p, int n)

@@ -143,7 +143,8 @@ std::string decryptBaseBytes(std::string_view ciphertext, std::string_view key, 
     if (size == 0)
         return {};
     auto *c = reinterpret_cast<const uint8_t *>(ciphertext.data());
-    // A single byte has no room for the check and length bytes.
+    // A size that no text length gives fails the structure check; a single byte, with
+    // no room for the check and length bytes, is one of them.
     const long textLength = textLengthFor(size);
     if (textLength < 0)
         return failureText(ciphertext, failureKeys(), failureMilliseconds);

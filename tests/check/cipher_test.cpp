@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "check/cipher.h"
 
@@ -13,7 +14,7 @@ using namespace koltra;
 namespace {
 
 String str(std::string_view s) { return String::fromView(s); }
-std::string std_(const String &s) { return std::string(s.view()); }
+std::string bytesOf(const String &s) { return std::string(s.view()); }
 
 std::string hex(std::string_view bytes)
 {
@@ -71,7 +72,7 @@ TEST(CipherFormat, FixedVectors)
         String t = str(text), key = str(row.key);
         EXPECT_EQ(hex(encryptBase(t, key).view()), row.base);
         EXPECT_EQ(hex(encrypt7(t, key).view()), row.sevenBit);
-        EXPECT_EQ(std_(encryptZ(t, key)), row.base32);
+        EXPECT_EQ(bytesOf(encryptZ(t, key)), row.base32);
         EXPECT_EQ(decryptBase(encryptBase(t, key), key).view(), text);
         EXPECT_EQ(decrypt7(encrypt7(t, key), key).view(), text);
         EXPECT_EQ(decryptZ(encryptZ(t, key), key).view(), text);
@@ -110,7 +111,7 @@ TEST(CipherFormat, LengthsAndAlphabets)
     for (size_t n = 1; n <= 300; ++n) {
         SCOPED_TRACE(n);
         String text = str(randomText(rng, n)), key = str(randomText(rng, 2 + n % 9));
-        std::string base = std_(encryptBase(text, key));
+        std::string base = bytesOf(encryptBase(text, key));
         size_t m = n + (n + 5) / 6 + 2;
         ASSERT_EQ(base.size(), m);
         for (size_t i = 0; i < n; ++i) {
@@ -119,11 +120,11 @@ TEST(CipherFormat, LengthsAndAlphabets)
         }
         for (size_t g = n; g < m - 2; ++g)
             ASSERT_EQ(static_cast<unsigned char>(base[g]) & 0xC0, 0x40) << "flag byte " << g;
-        std::string seven = std_(encrypt7(text, key));
+        std::string seven = bytesOf(encrypt7(text, key));
         ASSERT_EQ(seven.size(), m + (m + 5) / 6);
         for (unsigned char c : seven)
             ASSERT_LT(c, 0x80);
-        std::string z = std_(encryptZ(text, key));
+        std::string z = bytesOf(encryptZ(text, key));
         ASSERT_EQ(z.size(), (8 * m + 4) / 5);
         ASSERT_TRUE(isBase32(z));
         // Ciphertexts come back as NUL-terminated text: no form may hold a 0 byte.
@@ -131,12 +132,6 @@ TEST(CipherFormat, LengthsAndAlphabets)
         ASSERT_EQ(seven.find('\0'), std::string::npos);
     }
     EXPECT_EQ(encryptZ(str("x"), str("ab")).length(), 7);  // 4 base bytes
-}
-
-TEST(CipherFormat, SameInputSameCiphertext)
-{
-    EXPECT_EQ(encryptBase(str("Kontonummer 4711"), str("Schluessel")).view(),
-              encryptBase(str("Kontonummer 4711"), str("Schluessel")).view());
 }
 
 // ---- Round trips ----
@@ -165,7 +160,7 @@ TEST(CipherRoundTrip, LengthByteWrapsAndZeroLengthBytesTravel)
             SCOPED_TRACE(testing::Message() << n << " key " << k);
             String text = str(randomText(rng, n)), key = str(randomText(rng, 2 + k % 7));
             // Counted without the zero substitute, to show the cases are really met.
-            std::string base = std_(encryptBase(text, key));
+            std::string base = bytesOf(encryptBase(text, key));
             uint8_t f = static_cast<uint8_t>(base[base.size() - 2]) & 0x1F;
             uint8_t length = static_cast<uint8_t>(((n + 32) & 0xFF) ^ (f ? f : 16));
             zeroLengthBytes += length == 0;
@@ -217,7 +212,7 @@ TEST(CipherBadInput, EmptyTextsAndShortKeys)
 TEST(CipherWrongKey, KeyWithAnotherXorFails)
 {
     std::string plain = "Geheimzahl 0815";
-    std::string base = std_(encryptBase(str(plain), str("ab")));  // key XOR 0x03
+    std::string base = bytesOf(encryptBase(str(plain), str("ab")));  // key XOR 0x03
     for (const char *key : {"ac", "ba1", "xy", "abc"}) {
         SCOPED_TRACE(key);
         std::string result = decryptQuick(base, key);
@@ -230,7 +225,7 @@ TEST(CipherWrongKey, KeyWithAnotherXorFails)
 TEST(CipherWrongKey, KeyWithTheSameXorGivesAWrongTextOfTheRightLength)
 {
     std::string plain = "Geheimzahl 0815";
-    std::string base = std_(encryptBase(str(plain), str("ab")));
+    std::string base = bytesOf(encryptBase(str(plain), str("ab")));
     // "ba" has the same XOR; "a\"" differs from it only in bit 6.
     for (const char *key : {"ba", "a\"", "cc\x03"}) {
         SCOPED_TRACE(key);
@@ -247,7 +242,7 @@ TEST(CipherWrongKey, AlteredAndCutCiphertextsFail)
 {
     const std::string plain = "Rechnung 2024-117";
     const std::string key = "Kunde";
-    const std::string base = std_(encryptBase(str(plain), str(key)));
+    const std::string base = bytesOf(encryptBase(str(plain), str(key)));
     const size_t flagsStart = plain.size(), flagsEnd = base.size() - 2;
     std::vector<std::string> bad;
     for (size_t i = 0; i < base.size(); ++i) {
@@ -272,7 +267,7 @@ TEST(CipherWrongKey, AlteredAndCutCiphertextsFail)
 TEST(CipherWrongKey, Base32OutsideTheAlphabetFails)
 {
     const String key = str("Kunde");
-    const std::string z = std_(encryptZ(str("Rechnung"), key));
+    const std::string z = bytesOf(encryptZ(str("Rechnung"), key));
     int altered = 0;
     for (char c : std::string("aOPQz?-")) {
         std::string bad = z;
@@ -310,7 +305,7 @@ TEST(CipherBase32, BitOrderAndDigitMapping)
 
 // ---- The failure path ----
 
-TEST(CipherFailure, OutputShapeForEveryLengthAndKeys)
+TEST(CipherFailure, OutputShapeOfShortCiphertexts)
 {
     cipher::FailureKeys keys = cipher::failureKeys();
     for (size_t n = 1; n <= 40; ++n) {
