@@ -88,17 +88,110 @@ KOLTRA_API int32_t ITABDELETEALL(void);
 
 /* ---- Text: fields and positions ---- */
 
+/* Positions are 1-based and bytes compare exactly. A separator code names its character
+   by the low 8 bits of its absolute value: positive, every occurrence separates; negative,
+   a run separates once and a leading run opens no field; 0, the whole text is one field. */
+
+/* `length` characters at `position` (<= 0 counts from the end: -1 the last, 0 just past
+   it); length 0 takes the rest, a negative length the characters ending at the position.
+   Padded with spaces past the end; the part before the first character is dropped. */
+KOLTRA_API HostString PICK(const char *text, int16_t position, int16_t length);
+/* Field `field` of text; empty when missing or below 1. */
+KOLTRA_API HostString PICKWORD(const char *text, int16_t field, int16_t separator);
+/* `count` fields from `first` on (0: all the rest, at most 9999), joined by one separator
+   character; with a negative code trailing separators go. Fields below 1 count as empty. */
+KOLTRA_API HostString PICKWORDS(const char *text, int16_t first, int16_t count, int16_t separator);
+/* target with source written over `length` characters at `position` (0: the source's
+   length), padding with spaces; empty for a position below 1 or a negative length. */
+KOLTRA_API HostString PLACE(const char *source, const char *target, int16_t position, int16_t length);
+/* text without the first character of `character`: mode 1 leading, 2 trailing, 3 or -1
+   both ends, above 3 everywhere; a mode of 256 or more is taken from its high byte. */
+KOLTRA_API HostString STRIP(const char *text, const char *character, int16_t mode);
+
 /* ---- Text: search, substitution, rearrangement ---- */
+
+/* Position of pattern in text at or after `start` (0, 1 or negative: from the start);
+   0 when absent or the pattern is empty. */
+KOLTRA_API int16_t FIND(const char *pattern, const char *text, int16_t start);
+/* text with the first occurrence of pattern at or after *position replaced. *position
+   receives the position of the next occurrence after the replacement, or 0. A null
+   position searches from the start and receives nothing. */
+KOLTRA_API HostString SUBST(const char *pattern, const char *replacement, const char *text, int16_t *position);
+/* text with every occurrence of pattern replaced, left to right, without overlaps.
+   Replacing stops where the text would pass 32767 bytes; the rest stays unchanged. */
+KOLTRA_API HostString SUBSTALL(const char *pattern, const char *replacement, const char *text);
+/* text, laid out by letter pattern `from` ("YYYYMMDD"), rearranged into pattern `to`
+   ("DD.MM.YYYY"): letters are characters from '@' up, the rest stay fixed. */
+KOLTRA_API HostString SWAPSTR(const char *text, const char *from, const char *to);
+/* text with the two characters of pair exchanged (one character: it becomes a 0 byte;
+   empty: unchanged). */
+KOLTRA_API HostString SWAPCHRS(const char *text, const char *pair);
+/* code < 0: each character -code becomes CR LF (while the result stays within 32767
+   bytes); code >= 0: each CR LF becomes the character code (a 0 byte for 0). */
+KOLTRA_API HostString CRLF(const char *text, int16_t code);
 
 /* ---- Number formatting ---- */
 
 /* ---- Dates ---- */
+/* A day number counts days with 1 January 1800 as day 1 (proleptic Gregorian). A
+   layout marks the year, month and day digits of a date text with runs of Y, M and D,
+   in either case ("DD.MM.YYYY", "yymmdd"); other characters below code 64 are fixed.
+   Date texts are read by position and must follow their layout. Day numbers of 0 and
+   below, and above 2994988 (31 December 9999), answer 1 January 1800. */
+
+/* The day number of a date text; fields are not validated (day 0 is the last day of
+   the month before, 31 February is 3 March). A missing letter reads as 0. */
+KOLTRA_API int32_t GETDAYNUMBER(const char *date, const char *layout);
+/* Days from the first date to the second (positive when the second is later). flags:
+   1 counts by the European 30/360 rule. A day outside 1..31 or a month outside 1..12
+   gives -1 and raises runtime error 290, unless flags has 16384. */
+KOLTRA_API int32_t GETNUMDAYS(const char *first, const char *second, const char *layout, int16_t flags);
+/* Stores year, month, day and day of the year of a day number through the non-null
+   pointers and returns the day. Out of range: 1800, 1, 1, day of the year 0, *reserved
+   0, result 0; *reserved is otherwise left unchanged. */
+KOLTRA_API int16_t GETDATEINFO(int32_t dayNumber, int16_t *year, int16_t *month, int16_t *day,
+                               int16_t *reserved, int16_t *dayOfYear);
+/* year * 10000 + month * 100 + day of a day number (18000101 out of range). */
+KOLTRA_API int32_t GETDATELONG(int32_t dayNumber);
+/* A day number as a date text in the layout: shorter runs keep the rightmost digits
+   ("YY" the last two of the year), longer ones are padded with "0". */
+KOLTRA_API HostString GETDATESTR(int32_t dayNumber, const char *layout);
+/* YYMMDD to DDMMYY and back (characters 1 and 5, 2 and 6 exchanged); a text of fewer
+   than 6 characters comes back unchanged. */
+KOLTRA_API HostString SWAPDATE(const char *text);
 
 /* ---- Interest ---- */
+
+/* Simple interest on *principal at *rate percent a year from the first date to the
+   second (dates and flags as GETNUMDAYS: invalid dates count as -1 days). Year basis:
+   flags 2 gives 360 days, else flags 4 gives 365, else 366 when the first date's year
+   is a leap year and 365 otherwise ("YY" reads as a year from 0 to 99). A null
+   pointer gives 0.0. */
+KOLTRA_API double INTEREST(const char *first, const char *second, const char *layout, const double *principal,
+                           const double *rate, int16_t flags);
 
 /* ---- Check digits ---- */
 
 /* ---- Ciphers ---- */
+/* Reversible keyed obfuscation of texts for compatibility with stored data, not
+   protection for secrets. An empty text or a key of fewer than two characters
+   encrypts to "". Decryption with a wrong key or of an altered text raises nothing:
+   after at least half a second it returns base-32 digits (0-9, A-N, R-Y), as many as
+   the base ciphertext has bytes. Fixed values of the format: docs/ciphers.md. */
+
+/* The base ciphertext: n + ceil(n/6) + 2 bytes for a text of n characters. */
+KOLTRA_API HostString ENCRYPT(const char *text, const char *key);
+/* The text ENCRYPT was given; "" for "". */
+KOLTRA_API HostString DECRYPT(const char *ciphertext, const char *key);
+/* The base ciphertext recoded to bytes below 0x80: m + ceil(m/6) bytes for m base bytes. */
+KOLTRA_API HostString ENCRYPT7(const char *text, const char *key);
+/* The text ENCRYPT7 was given; "" for "" and for a single byte. */
+KOLTRA_API HostString DECRYPT7(const char *ciphertext, const char *key);
+/* The base ciphertext as base-32 digits: ceil(8m/5) for m base bytes. "" for a text
+   of more than 3508 characters (a base ciphertext of 4096 bytes or more). */
+KOLTRA_API HostString ENCRYPTZ(const char *text, const char *key);
+/* The text ENCRYPTZ was given; other characters are not rejected but fail the check. */
+KOLTRA_API HostString DECRYPTZ(const char *ciphertext, const char *key);
 
 #ifdef __cplusplus
 }

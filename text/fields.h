@@ -1,0 +1,61 @@
+// Fields of delimited text: locating and picking fields and runs of fields, with or
+// without double quotes protecting separators. The table readers, the splitting of
+// texts into tables and the directory listing all pick their fields here.
+//
+// A separator code is a signed 16-bit number naming the separator character: the low
+// 8 bits of its absolute value (44 and -44 both mean the comma).
+//  - A positive code makes every occurrence of the character a field boundary.
+//  - A negative code makes a run of the character count as one boundary, and
+//    separators at the very start of the text open no field.
+//  - 0 (and -32768) names the character code 0, which never occurs inside a C text, so
+//    the whole text is field 1.
+// Field numbers are 1-based. The texts are C texts, read up to their first 0 byte and
+// at most String::kMaxLength bytes; a null text reads as the empty text. Nothing here
+// reports errors; a missing field gives the empty text.
+//
+// One process-wide value takes part: the quote character, 0 except while
+// pickQuotedField locates its field. Nothing here is re-entrant.
+#ifndef KOLTRA_TEXT_FIELDS_H
+#define KOLTRA_TEXT_FIELDS_H
+
+#include <cstdint>
+
+#include "host/string.h"
+
+namespace koltra {
+
+// The quote character locateField honours right now: 0 (no quoting) except inside
+// pickQuotedField, which sets it to the double quote around locating its field.
+uint8_t fieldQuoteChar();
+
+// Finds field `field` of `text`. Returns a pointer to its first character and sets
+// *length to its length: 0 for an empty field, -1 when the text has fewer fields.
+// A field number below 1 gives a null pointer and length 0 (an empty field, not a
+// missing one).
+// While the quote character q is set, a separator directly followed by q opens a quoted
+// field, in which separators are ignored until one directly preceded by q closes it; a
+// q as the very first character of the text opens nothing.
+const char *locateField(const char *text, int field, int16_t separator, int16_t *length);
+
+// Field `field` of `text`; empty when the field is empty or missing. Not quote-aware.
+String pickField(const char *text, int field, int16_t separator);
+
+// Field `field` of `text`, where a field that begins right after a separator with a
+// double quote may hold separators up to a double quote that stands right before a
+// separator (or the end). A field that begins and ends with a double quote loses them,
+// and each run of double quotes inside it collapses to one ("x""y" gives x"y).
+String pickQuotedField(const char *text, int field, int16_t separator);
+
+// `count` fields from field `first` on (count 0: all the rest, at most 9999 fields),
+// joined by exactly one separator character whatever stood between them in the text;
+// with a negative code, separators left at the end are removed. Empty when field
+// `first` is missing or count is negative. Field numbers below 1 count as empty fields
+// ("a,b" from field 0, count 2, code 44 gives ",a"). The result is cut at
+// String::kMaxLength bytes.
+// Each further field is located by walking the text again from its start, so picking
+// many fields costs time quadratic in the number of fields.
+String pickFields(const char *text, int first, int count, int16_t separator);
+
+}  // namespace koltra
+
+#endif
