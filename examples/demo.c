@@ -167,6 +167,55 @@ static void demoCheckDigits(void)
            MODULUS11VALID("8601.11.19747"));
 }
 
+static void demoDates(void)
+{
+    int16_t year = 0, month = 0, day = 0, reserved = 0, dayOfYear = 0;
+    double principal = 1000.0, rate = 10.0;
+    printf("Dates and interest (day 1 is 1 January 1800)\n");
+    int32_t n = GETDAYNUMBER("31.12.1995", "dd.mm.yyyy");
+    printf("  %-34s %ld\n", "day number of 31.12.1995", (long)n);
+    GETDATEINFO(n, &year, &month, &day, &reserved, &dayOfYear);
+    printf("  %-34s %d-%02d-%02d, day %d of the year\n", "and back", year, month, day, dayOfYear);
+    show("the same day as YYYY-MM-DD", GETDATESTR(n, "YYYY-MM-DD"));
+    show("as DD/MM/YY", GETDATESTR(n, "DD/MM/YY"));
+    show("951231 swapped", SWAPDATE("951231"));
+    printf("  %-34s %ld actual, %ld by 30/360\n", "31 Jan to 1 Mar 1995",
+           (long)GETNUMDAYS("19950131", "19950301", "YYYYMMDD", 0),
+           (long)GETNUMDAYS("19950131", "19950301", "YYYYMMDD", 1));
+    long invalid = (long)GETNUMDAYS("19951301", "19960101", "YYYYMMDD", 0);
+    printf("  %-34s %ld, runtime error %d\n", "month 13", invalid, HostTakeError());
+    printf("  %-34s %.2f (basis 365), %.2f (basis 360)\n", "10% on 1000 for 1995",
+           INTEREST("19950101", "19960101", "YYYYMMDD", &principal, &rate, 0),
+           INTEREST("19950101", "19960101", "YYYYMMDD", &principal, &rate, 2));
+}
+
+/* Prints a ciphertext byte by byte in hex (and frees it). */
+static void showHex(const char *label, HostString s)
+{
+    printf("  %-34s", label);
+    for (uint16_t i = 0; i < HostStringLength(s); ++i)
+        printf(" %02X", (unsigned char)HostStringData(s)[i]);
+    printf("\n");
+    HostStringFree(s);
+}
+
+static void demoCiphers(void)
+{
+    const char *text = "Konto 4711-0815", *key = "Schluessel";
+    printf("Ciphers (obfuscation for stored data, not protection for secrets)\n");
+    HostString base = ENCRYPT(text, key), seven = ENCRYPT7(text, key), z = ENCRYPTZ(text, key);
+    showHex("ENCRYPT", ENCRYPT(text, key));
+    showHex("ENCRYPT7", ENCRYPT7(text, key));
+    show("ENCRYPTZ", ENCRYPTZ(text, key));
+    show("DECRYPT", DECRYPT(HostStringData(base), key));
+    show("DECRYPT7", DECRYPT7(HostStringData(seven), key));
+    show("DECRYPTZ", DECRYPTZ(HostStringData(z), key));
+    show("DECRYPTZ, wrong key (0.5 s)", DECRYPTZ(HostStringData(z), "falsch"));
+    HostStringFree(base);
+    HostStringFree(seven);
+    HostStringFree(z);
+}
+
 int main(int argc, char **argv)
 {
     const char *data = argc > 1 ? argv[1] : "examples/data/inventory.txt";
@@ -174,5 +223,7 @@ int main(int argc, char **argv)
     demoText();
     demoNumbers();
     demoCheckDigits();
+    demoDates();
+    demoCiphers();
     return HostStringsAlive() == 0 ? 0 : 1;
 }

@@ -144,8 +144,42 @@ KOLTRA_API HostString FORMNUM(double value, int16_t decimals, int16_t width, con
 KOLTRA_API HostString NUM0(int32_t value, int16_t digits);
 
 /* ---- Dates ---- */
+/* A day number counts days with 1 January 1800 as day 1 (proleptic Gregorian). A
+   layout marks the year, month and day digits of a date text with runs of Y, M and D,
+   in either case ("DD.MM.YYYY", "yymmdd"); other characters below code 64 are fixed.
+   Date texts are read by position and must follow their layout. Day numbers of 0 and
+   below, and above 2994988 (31 December 9999), answer 1 January 1800. */
+
+/* The day number of a date text; fields are not validated (day 0 is the last day of
+   the month before, 31 February is 3 March). A missing letter reads as 0. */
+KOLTRA_API int32_t GETDAYNUMBER(const char *date, const char *layout);
+/* Days from the first date to the second (positive when the second is later). flags:
+   1 counts by the European 30/360 rule. A day outside 1..31 or a month outside 1..12
+   gives -1 and raises runtime error 290, unless flags has 16384. */
+KOLTRA_API int32_t GETNUMDAYS(const char *first, const char *second, const char *layout, int16_t flags);
+/* Stores year, month, day and day of the year of a day number through the non-null
+   pointers and returns the day. Out of range: 1800, 1, 1, day of the year 0, *reserved
+   0, result 0; *reserved is otherwise left unchanged. */
+KOLTRA_API int16_t GETDATEINFO(int32_t dayNumber, int16_t *year, int16_t *month, int16_t *day,
+                               int16_t *reserved, int16_t *dayOfYear);
+/* year * 10000 + month * 100 + day of a day number (18000101 out of range). */
+KOLTRA_API int32_t GETDATELONG(int32_t dayNumber);
+/* A day number as a date text in the layout: shorter runs keep the rightmost digits
+   ("YY" the last two of the year), longer ones are padded with "0". */
+KOLTRA_API HostString GETDATESTR(int32_t dayNumber, const char *layout);
+/* YYMMDD to DDMMYY and back (characters 1 and 5, 2 and 6 exchanged); a text of fewer
+   than 6 characters comes back unchanged. */
+KOLTRA_API HostString SWAPDATE(const char *text);
 
 /* ---- Interest ---- */
+
+/* Simple interest on *principal at *rate percent a year from the first date to the
+   second (dates and flags as GETNUMDAYS: invalid dates count as -1 days). Year basis:
+   flags 2 gives 360 days, else flags 4 gives 365, else 366 when the first date's year
+   is a leap year and 365 otherwise ("YY" reads as a year from 0 to 99). A null
+   pointer gives 0.0. */
+KOLTRA_API double INTEREST(const char *first, const char *second, const char *layout, const double *principal,
+                           const double *rate, int16_t flags);
 
 /* ---- Check digits ---- */
 
@@ -170,6 +204,25 @@ KOLTRA_API HostString MODULUS11CALC(const char *text);
 KOLTRA_API int16_t MODULUS11VALID(const char *text);
 
 /* ---- Ciphers ---- */
+/* Reversible keyed obfuscation of texts for compatibility with stored data, not
+   protection for secrets. An empty text or a key of fewer than two characters
+   encrypts to "". Decryption with a wrong key or of an altered text raises nothing:
+   after at least half a second it returns base-32 digits (0-9, A-N, R-Y), as many as
+   the base ciphertext has bytes. Fixed values of the format: docs/ciphers.md. */
+
+/* The base ciphertext: n + ceil(n/6) + 2 bytes for a text of n characters. */
+KOLTRA_API HostString ENCRYPT(const char *text, const char *key);
+/* The text ENCRYPT was given; "" for "". */
+KOLTRA_API HostString DECRYPT(const char *ciphertext, const char *key);
+/* The base ciphertext recoded to bytes below 0x80: m + ceil(m/6) bytes for m base bytes. */
+KOLTRA_API HostString ENCRYPT7(const char *text, const char *key);
+/* The text ENCRYPT7 was given; "" for "" and for a single byte. */
+KOLTRA_API HostString DECRYPT7(const char *ciphertext, const char *key);
+/* The base ciphertext as base-32 digits: ceil(8m/5) for m base bytes. "" for a text
+   of more than 3508 characters (a base ciphertext of 4096 bytes or more). */
+KOLTRA_API HostString ENCRYPTZ(const char *text, const char *key);
+/* The text ENCRYPTZ was given; other characters are not rejected but fail the check. */
+KOLTRA_API HostString DECRYPTZ(const char *ciphertext, const char *key);
 
 #ifdef __cplusplus
 }

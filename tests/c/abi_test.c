@@ -46,15 +46,43 @@ int main(void)
     CHECK(HostTakeError() == 420);
 
     /* Text, numbers and check digits, with the position variable of SUBST. */
-    int16_t position = 1;
-    CHECK(textIs(PICKWORDS("a b c d", 2, 2, 32), "b c"));
-    CHECK(textIs(SUBST("ab", "X", "abab", &position), "Xab"));
-    CHECK(position == 2);
-    CHECK(FIND("b", "abcabc", 3) == 5);
-    CHECK(textIs(FORMNUM(1234.5, 2, 10, " ,."), "  1,234.50"));
-    CHECK(textIs(NUM0(7, 3), "007"));
-    CHECK(textIs(MODULUS11("1234567"), "12345674"));
-    CHECK(MODULUS10VALID("79927398713") == -1);
+    {
+        int16_t position = 1;
+        CHECK(textIs(PICKWORDS("a b c d", 2, 2, 32), "b c"));
+        CHECK(textIs(SUBST("ab", "X", "abab", &position), "Xab"));
+        CHECK(position == 2);
+        CHECK(FIND("b", "abcabc", 3) == 5);
+        CHECK(textIs(FORMNUM(1234.5, 2, 10, " ,."), "  1,234.50"));
+        CHECK(textIs(NUM0(7, 3), "007"));
+        CHECK(textIs(MODULUS11("1234567"), "12345674"));
+        CHECK(MODULUS10VALID("79927398713") == -1);
+    }
+
+    /* Dates: outputs through 16-bit references, a text result, the day-count error. */
+    {
+        int16_t year = 0, month = 0, day = 0, reserved = 5, dayOfYear = 0;
+        double principal = 1000.0, rate = 10.0;
+        int32_t n = GETDAYNUMBER("31.12.1995", "dd.mm.yyyy");
+        CHECK(n == 71587);
+        CHECK(GETDATEINFO(n, &year, &month, &day, &reserved, &dayOfYear) == 31);
+        CHECK(year == 1995 && month == 12 && day == 31 && dayOfYear == 365 && reserved == 5);
+        CHECK(textIs(GETDATESTR(n, "YYYY-MM-DD"), "1995-12-31"));
+        CHECK(GETNUMDAYS("19950131", "19950301", "YYYYMMDD", 1) == 31);
+        CHECK(GETNUMDAYS("19951301", "19950301", "YYYYMMDD", 0) == -1);
+        CHECK(HostTakeError() == 290);
+        CHECK(INTEREST("19960101", "19970101", "YYYYMMDD", &principal, &rate, 0) > 99.999999);
+    }
+
+    /* Ciphers: what ENCRYPT returns goes back in as a C string. */
+    {
+        HostString c = ENCRYPT("Konto 4711", "Schluessel");
+        CHECK(HostStringLength(c) == 10 + 2 + 2);
+        CHECK(textIs(DECRYPT(HostStringData(c), "Schluessel"), "Konto 4711"));
+        HostStringFree(c);
+        c = ENCRYPTZ("Konto 4711", "Schluessel");
+        CHECK(textIs(DECRYPTZ(HostStringData(c), "Schluessel"), "Konto 4711"));
+        HostStringFree(c);
+    }
 
     CHECK(HostStringsAlive() == 0);
 

@@ -53,3 +53,14 @@ declare(koltra, "FORMNUM", ctypes.c_void_p, ctypes.c_double, I16, I16, ctypes.c_
 declare(koltra, "MODULUS10CALC", ctypes.c_void_p, ctypes.c_char_p)
 declare(koltra, "MODULUS11CALC", ctypes.c_void_p, ctypes.c_char_p)
 declare(koltra, "MODULUS10VALID", I16, ctypes.c_char_p)
+
+# Dates, interest, ciphers.
+Text = ctypes.c_void_p
+declare(koltra, "GETDAYNUMBER", I32, ctypes.c_char_p, ctypes.c_char_p)
+declare(koltra, "GETNUMDAYS", I32, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_char_p, I16)
+declare(koltra, "GETDATEINFO", I16, I32, *([ctypes.POINTER(I16)] * 5))
+declare(koltra, "GETDATESTR", Text, I32, ctypes.c_char_p)
+declare(koltra, "INTEREST", ctypes.c_double, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_char_p,
+        ctypes.POINTER(ctypes.c_double), ctypes.POINTER(ctypes.c_double), I16)
+for _name in ("ENCRYPT", "DECRYPT", "ENCRYPT7", "DECRYPT7", "ENCRYPTZ", "DECRYPTZ"):
+    declare(koltra, _name, Text, ctypes.c_char_p, ctypes.c_char_p)

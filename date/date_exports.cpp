@@ -1,0 +1,73 @@
+// Exports of the calendar: day numbers of date texts, day counts, dates of day numbers.
+#include "date/calendar.h"
+#include "host/frame.h"
+#include "koltra.h"
+
+using namespace koltra;
+
+namespace {
+
+String layoutOf(const char *layout) { return upperLayout(String::fromText(layout)); }
+
+template <class T>
+void store(T *target, T value)
+{
+    if (target)
+        *target = value;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t GETDAYNUMBER(const char *date, const char *layout)
+{
+    return frame::guarded([&] {
+        DateFields fields = readDateText(String::fromText(date), layoutOf(layout));
+        return dateToDayNumber(fields.year, fields.month, fields.day);
+    });
+}
+
+int32_t GETNUMDAYS(const char *first, const char *second, const char *layout, int16_t flags)
+{
+    return frame::guarded([&] {
+        DayCount count = countDays(String::fromText(first), String::fromText(second), layoutOf(layout), flags);
+        if (!count.valid && !(flags & kDayCountNoError))
+            frame::raise(frame::kErrorInvalidDate);
+        return count.days;
+    });
+}
+
+int16_t GETDATEINFO(int32_t dayNumber, int16_t *year, int16_t *month, int16_t *day, int16_t *reserved,
+                    int16_t *dayOfYear)
+{
+    return frame::guarded([&]() -> int16_t {
+        CalendarDate date = dayNumberToDate(dayNumber);
+        store(year, date.year);
+        store(month, date.month);
+        store(day, date.day);
+        store(dayOfYear, date.dayOfYear);
+        if (!date.valid) {
+            store<int16_t>(reserved, 0);
+            return 0;
+        }
+        return date.day;
+    });
+}
+
+int32_t GETDATELONG(int32_t dayNumber)
+{
+    return frame::guarded([&] { return dateAsLong(dayNumber); });
+}
+
+HostString GETDATESTR(int32_t dayNumber, const char *layout)
+{
+    return frame::guarded([&] { return frame::text(dateText(dayNumber, layoutOf(layout))); });
+}
+
+HostString SWAPDATE(const char *text)
+{
+    return frame::guarded([&] { return frame::text(swapDate(String::fromText(text))); });
+}
+
+}  // extern "C"

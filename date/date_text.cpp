@@ -1,0 +1,74 @@
+// Date texts: reading one in a layout, writing a day number in one, counting the days
+// between two, and the YYMMDD/DDMMYY swap.
+#include <utility>
+
+#include "date/calendar.h"
+#include "text/convert.h"
+#include "text/rearrange.h"
+
+namespace koltra {
+
+namespace {
+
+// textToInt of `count` characters of `text` from `offset` (digits stop at the field's
+// end, not at the next field's digits).
+int16_t fieldValue(const String &text, int offset, int count)
+{
+    char field[5] = {};
+    for (int i = 0; i < count && offset + i < text.length(); ++i)
+        field[i] = text.data()[offset + i];
+    return textToInt(field);
+}
+
+bool isValid(const DateFields &date)
+{
+    return date.day >= 1 && date.day <= 31 && date.month >= 1 && date.month <= 12;
+}
+
+}  // namespace
+
+String upperLayout(String layout)
+{
+    for (int i = 0; i < layout.length(); ++i) {
+        char &c = layout.data()[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return layout;
+}
+
+DateFields readDateText(const String &date, const String &layout)
+{
+    String canonical = rearrangeByPattern(date, layout, String::fromText(kCanonicalLayout));
+    return DateFields{fieldValue(canonical, 0, 4), fieldValue(canonical, 4, 2), fieldValue(canonical, 6, 2)};
+}
+
+String dateText(int32_t n, const String &layout)
+{
+    return rearrangeByPattern(longToText(dateAsLong(n)), String::fromText(kCanonicalLayout), layout);
+}
+
+DayCount countDays(const String &first, const String &second, const String &layout, int16_t flags)
+{
+    DateFields a = readDateText(first, layout), b = readDateText(second, layout);
+    if (!isValid(a) || !isValid(b))
+        return DayCount{};
+    if (flags & kDayCount30360) {
+        int32_t d1 = a.day > 30 ? 30 : a.day, d2 = b.day > 30 ? 30 : b.day;
+        return DayCount{(b.year - a.year) * 360 + (b.month - a.month) * 30 + (d2 - d1), true};
+    }
+    return DayCount{dateToDayNumber(b.year, b.month, b.day) - dateToDayNumber(a.year, a.month, a.day), true};
+}
+
+String swapDate(const String &text)
+{
+    String swapped = text.copy();
+    if (swapped.length() >= 6 && swapped.length() == text.length()) {
+        char *c = swapped.data();
+        std::swap(c[0], c[4]);
+        std::swap(c[1], c[5]);
+    }
+    return swapped;
+}
+
+}  // namespace koltra

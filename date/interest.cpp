@@ -1,0 +1,32 @@
+// Simple interest: the amount in extended precision and the year basis.
+#include "date/interest.h"
+
+#include "date/calendar.h"
+#include "text/convert.h"
+#include "text/rearrange.h"
+
+namespace koltra {
+
+double simpleInterest(int32_t days, double principal, double rate, double perDay)
+{
+    // Each step rounds to the 64-bit significand of the extended format; only the
+    // finished product is rounded to a 64-bit real.
+    long double product = static_cast<long double>(days);
+    product *= rate;
+    product *= principal;
+    product *= kPercent;
+    const double amount = static_cast<double>(product);
+    return amount * perDay;
+}
+
+double yearBasisPerDay(const String &first, const String &layout, int16_t flags)
+{
+    if (flags & kInterestBasis360)
+        return kPerDay360;
+    if (flags & kInterestBasis365)
+        return kPerDay365;
+    String year = rearrangeByPattern(first, layout, String::fromText(kYearLayout));
+    return isLeapYear(textToInt(year.data())) ? kPerDay366 : kPerDay365;
+}
+
+}  // namespace koltra
