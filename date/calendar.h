@@ -14,6 +14,7 @@
 #define KOLTRA_DATE_CALENDAR_H
 
 #include <cstdint>
+#include <string_view>
 
 #include "host/string.h"
 
@@ -43,13 +44,22 @@ inline constexpr int32_t kLastDayNumber = 2994988;
 
 bool isLeapYear(int32_t year);
 
-// The layout with a to z upper-cased (so "dd.mm.yyyy" is "DD.MM.YYYY"), in place.
-String upperLayout(String layout);
+// A layout with a to z upper-cased (so "dd.mm.yyyy" reads as "DD.MM.YYYY"). It borrows
+// the caller's text when that has no lower-case letter, so keep the text alive.
+class UpperLayout {
+public:
+    explicit UpperLayout(std::string_view layout);
+    std::string_view view() const { return view_; }
+
+private:
+    String upper_;
+    std::string_view view_;
+};
 
 // Year, month and day of a date text in an upper-cased layout. A layout without one of
 // the letters reads that field as 0; a run shorter than its canonical run is padded
 // with "0" on the left, so a two-digit year reads as 0 to 99.
-DateFields readDateText(const String &date, const String &layout);
+DateFields readDateText(std::string_view date, std::string_view layout);
 
 // The day number of a year, month and day, none of them validated. Divisions floor,
 // so January and February of the year 0 and earlier follow the same rule.
@@ -66,7 +76,7 @@ int32_t dateAsLong(int32_t n);
 
 // Day number n as a text in an upper-cased layout: runs shorter than the canonical ones
 // keep the rightmost digits, longer ones are padded with "0".
-String dateText(int32_t n, const String &layout);
+String dateText(int32_t n, std::string_view layout);
 
 // Flags of countDays.
 enum DayCountFlags : int16_t {
@@ -82,7 +92,7 @@ struct DayCount {
 // Days from the first date text to the second, both in one upper-cased layout. Valid
 // when each day lies in 1..31 and each month in 1..12; the year and the day against
 // its month's length are not checked (31 February counts as 3 March).
-DayCount countDays(const String &first, const String &second, const String &layout, int16_t flags);
+DayCount countDays(std::string_view first, std::string_view second, std::string_view layout, int16_t flags);
 
 // YYMMDD to DDMMYY and back: characters 1 and 5, 2 and 6 exchanged; a text of fewer
 // than 6 characters comes back unchanged.

@@ -7,8 +7,6 @@ using namespace koltra;
 
 namespace {
 
-String layoutOf(const char *layout) { return upperLayout(String::fromText(layout)); }
-
 template <class T>
 void store(T *target, T value)
 {
@@ -23,7 +21,7 @@ extern "C" {
 int32_t GETDAYNUMBER(const char *date, const char *layout)
 {
     return frame::guarded([&] {
-        DateFields fields = readDateText(String::fromText(date), layoutOf(layout));
+        DateFields fields = readDateText(frame::textArg(date), UpperLayout(frame::textArg(layout)).view());
         return dateToDayNumber(fields.year, fields.month, fields.day);
     });
 }
@@ -31,7 +29,7 @@ int32_t GETDAYNUMBER(const char *date, const char *layout)
 int32_t GETNUMDAYS(const char *first, const char *second, const char *layout, int16_t flags)
 {
     return frame::guarded([&] {
-        DayCount count = countDays(String::fromText(first), String::fromText(second), layoutOf(layout), flags);
+        DayCount count = countDays(frame::textArg(first), frame::textArg(second), UpperLayout(frame::textArg(layout)).view(), flags);
         if (!count.valid && !(flags & kDayCountNoError))
             frame::raise(frame::kErrorInvalidDate);
         return count.days;
@@ -62,7 +60,7 @@ int32_t GETDATELONG(int32_t dayNumber)
 
 HostString GETDATESTR(int32_t dayNumber, const char *layout)
 {
-    return frame::guarded([&] { return frame::text(dateText(dayNumber, layoutOf(layout))); });
+    return frame::guarded([&] { return frame::text(dateText(dayNumber, UpperLayout(frame::textArg(layout)).view())); });
 }
 
 HostString SWAPDATE(const char *text)

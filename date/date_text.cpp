@@ -1,5 +1,7 @@
 // Date texts: reading one in a layout, writing a day number in one, counting the days
 // between two, and the YYMMDD/DDMMYY swap.
+#include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "date/calendar.h"
@@ -12,11 +14,11 @@ namespace {
 
 // textToInt of `count` characters of `text` from `offset` (digits stop at the field's
 // end, not at the next field's digits).
-int16_t fieldValue(const String &text, int offset, int count)
+int16_t fieldValue(const char *text, int offset, int count)
 {
     char field[5] = {};
-    for (int i = 0; i < count && offset + i < text.length(); ++i)
-        field[i] = text.data()[offset + i];
+    for (int i = 0; i < count; ++i)
+        field[i] = text[offset + i];
     return textToInt(field);
 }
 
@@ -27,28 +29,33 @@ bool isValid(const DateFields &date)
 
 }  // namespace
 
-String upperLayout(String layout)
+UpperLayout::UpperLayout(std::string_view layout) : view_(layout)
 {
-    for (int i = 0; i < layout.length(); ++i) {
-        char &c = layout.data()[i];
-        if (c >= 'a' && c <= 'z')
+    auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    if (std::none_of(layout.begin(), layout.end(), lower))
+        return;
+    upper_ = String::fromView(layout);
+    for (int i = 0; i < upper_.length(); ++i)
+        if (char &c = upper_.data()[i]; lower(c))
             c = static_cast<char>(c - 'a' + 'A');
-    }
-    return layout;
+    view_ = upper_.view();
 }
 
-DateFields readDateText(const String &date, const String &layout)
+DateFields readDateText(std::string_view date, std::string_view layout)
 {
-    String canonical = rearrangeByPattern(date, layout, String::fromText(kCanonicalLayout));
+    char canonical[8];
+    rearrangeInto(date, layout, kCanonicalLayout, canonical);
     return DateFields{fieldValue(canonical, 0, 4), fieldValue(canonical, 4, 2), fieldValue(canonical, 6, 2)};
 }
 
-String dateText(int32_t n, const String &layout)
+String dateText(int32_t n, std::string_view layout)
 {
-    return rearrangeByPattern(longToText(dateAsLong(n)), String::fromText(kCanonicalLayout), layout);
+    char digits[12];
+    auto end = std::to_chars(digits, digits + sizeof digits, dateAsLong(n)).ptr;
+    return rearrangeByPattern(std::string_view(digits, static_cast<size_t>(end - digits)), kCanonicalLayout, layout);
 }
 
-DayCount countDays(const String &first, const String &second, const String &layout, int16_t flags)
+DayCount countDays(std::string_view first, std::string_view second, std::string_view layout, int16_t flags)
 {
     DateFields a = readDateText(first, layout), b = readDateText(second, layout);
     if (!isValid(a) || !isValid(b))

@@ -19,13 +19,13 @@ double simpleInterest(int32_t days, double principal, double rate, double perDay
     return amount * perDay;
 }
 
-double yearBasisPerDay(const String &first, const String &layout, int16_t flags)
+double yearBasisPerDay(std::string_view first, std::string_view layout, int16_t flags)
 {
     if (flags & kInterestBasis360)
         return kPerDay360;
     if (flags & kInterestBasis365)
         return kPerDay365;
-    String year = rearrangeByPattern(first, layout, String::fromText(kYearLayout));
+    String year = rearrangeByPattern(first, layout, kYearLayout);
     return isLeapYear(textToInt(year.data())) ? kPerDay366 : kPerDay365;
 }
 

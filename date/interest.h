@@ -11,6 +11,7 @@
 #define KOLTRA_DATE_INTEREST_H
 
 #include <cstdint>
+#include <string_view>
 
 #include "host/string.h"
 
@@ -35,7 +36,7 @@ double simpleInterest(int32_t days, double principal, double rate, double perDay
 // kInterestBasis365, else 1/366 when the first date's year is a leap year and 1/365
 // otherwise. The year is the first date's year digits padded to four ("YY" reads as
 // 0 to 99). `layout` is upper-cased.
-double yearBasisPerDay(const String &first, const String &layout, int16_t flags);
+double yearBasisPerDay(std::string_view first, std::string_view layout, int16_t flags);
 
 }  // namespace koltra
 

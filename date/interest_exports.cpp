@@ -18,7 +18,7 @@ double INTEREST(const char *first, const char *second, const char *layout, const
     int32_t days = GETNUMDAYS(first, second, layout, flags);
     return frame::guarded([&] {
         return simpleInterest(days, *principal, *rate,
-                              yearBasisPerDay(String::fromText(first), upperLayout(String::fromText(layout)), flags));
+                              yearBasisPerDay(frame::textArg(first), UpperLayout(frame::textArg(layout)).view(), flags));
     });
 }
 

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "text/positions.h"
-
 namespace koltra {
 
 namespace {
@@ -13,46 +11,55 @@ namespace {
 bool isPlaceholder(unsigned char c) { return c >= 64; }
 
 // Length of the run of c that starts at index i of s.
-int runAt(const String &s, int i, unsigned char c)
+int runAt(std::string_view s, int i, unsigned char c)
 {
     int j = i;
-    while (j < s.length() && s.at(j) == c)
+    while (j < static_cast<int>(s.size()) && static_cast<unsigned char>(s[j]) == c)
         ++j;
     return j - i;
 }
 
 }  // namespace
 
-String rearrangeByPattern(const String &source, const String &fromPattern, const String &toPattern)
+String rearrangeByPattern(std::string_view source, std::string_view fromPattern, std::string_view toPattern)
 {
-    String out = toPattern.copy();
-    if (out.length() != toPattern.length())
+    String out = String::withLength(static_cast<int>(toPattern.size()));
+    if (out.length() != static_cast<int>(toPattern.size()))
         return {};
-    const int fromLength = fromPattern.length();
+    rearrangeInto(source, fromPattern, toPattern, out.data());
+    return out;
+}
+
+void rearrangeInto(std::string_view source, std::string_view fromPattern, std::string_view toPattern, char *out)
+{
+    std::memcpy(out, toPattern.data(), toPattern.size());
+    const int fromLength = static_cast<int>(fromPattern.size());
+    const int sourceLength = static_cast<int>(source.size());
     for (int i = 0; i < fromLength;) {
-        const unsigned char x = fromPattern.at(i);
+        const auto x = static_cast<unsigned char>(fromPattern[i]);
         if (!isPlaceholder(x)) {
             ++i;
             continue;
         }
         const int r1 = runAt(fromPattern, i, x);
-        i += r1;  // i is now the 1-based position of the run's last letter
-        const void *hit = std::memchr(toPattern.data(), x, static_cast<size_t>(toPattern.length()));
+        i += r1;  // the run is [i - r1, i)
+        const void *hit = std::memchr(toPattern.data(), x, toPattern.size());
         if (!hit)
             continue;
         const int g = static_cast<int>(static_cast<const char *>(hit) - toPattern.data());
         const int r2 = runAt(toPattern, g, x);
         const int j = std::min(r1, r2);
-        // The rightmost j characters of the source run, padded with spaces past the
-        // source's end, then leading zeros up to the target run's length.
-        String piece = pickText(source, static_cast<int16_t>(i), static_cast<int16_t>(-j));
-        if (piece.length() != j)
-            return {};
-        char *dst = out.data() + g;
+        // The rightmost j characters of the source run, read as spaces past the source's
+        // end, behind leading zeros up to the target run's length.
+        char *dst = out + g;
         std::memset(dst, '0', static_cast<size_t>(r2 - j));
-        std::memcpy(dst + r2 - j, piece.data(), static_cast<size_t>(j));
+        dst += r2 - j;
+        const int from = i - j;
+        const int available = std::clamp(sourceLength - from, 0, j);
+        if (available > 0)
+            std::memcpy(dst, source.data() + from, static_cast<size_t>(available));
+        std::memset(dst + available, ' ', static_cast<size_t>(j - available));
     }
-    return out;
 }
 
 }  // namespace koltra

@@ -3,6 +3,8 @@
 #ifndef KOLTRA_TEXT_REARRANGE_H
 #define KOLTRA_TEXT_REARRANGE_H
 
+#include <string_view>
+
 #include "host/string.h"
 
 namespace koltra {
@@ -21,7 +23,10 @@ namespace koltra {
 //   "ABCDEFGH", "YYYYMMDD", "DD.MM.YYYY" gives "GH.EF.ABCD";
 //   "ABCDEF", "YYMMDD", "YYYYMMDD" gives "00ABCDEF".
 // The result has the length of toPattern; it is empty when the heap refuses it.
-String rearrangeByPattern(const String &source, const String &fromPattern, const String &toPattern);
+String rearrangeByPattern(std::string_view source, std::string_view fromPattern, std::string_view toPattern);
+
+// The same into `out`, which receives exactly toPattern.size() bytes (no terminating 0).
+void rearrangeInto(std::string_view source, std::string_view fromPattern, std::string_view toPattern, char *out);
 
 }  // namespace koltra
 

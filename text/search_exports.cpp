@@ -39,7 +39,7 @@ HostString SWAPSTR(const char *text, const char *fromPattern, const char *toPatt
 {
     return frame::guarded([&] {
         return frame::text(
-            rearrangeByPattern(String::fromText(text), String::fromText(fromPattern), String::fromText(toPattern)));
+            rearrangeByPattern(frame::textArg(text), frame::textArg(fromPattern), frame::textArg(toPattern)));
     });
 }
 

@@ -11,7 +11,7 @@ using namespace std::chrono;
 
 namespace {
 
-String str(const char *s) { return String::fromText(s); }
+std::string_view str(const char *s) { return s; }
 
 // Day 0 is 31 December 1799.
 int32_t chronoDayNumber(int y, unsigned m, unsigned d)
@@ -129,8 +129,8 @@ TEST(DateText, ReadInLayouts)
 
 TEST(DateText, UpperLayoutChangesOnlyLetters)
 {
-    EXPECT_EQ(upperLayout(str("dd.mm.yyyy")).view(), "DD.MM.YYYY");
-    EXPECT_EQ(upperLayout(str("Yy-mM d\xE4")).view(), "YY-MM D\xE4");
+    EXPECT_EQ(UpperLayout(str("dd.mm.yyyy")).view(), "DD.MM.YYYY");
+    EXPECT_EQ(UpperLayout(str("Yy-mM d\xE4")).view(), "YY-MM D\xE4");
 }
 
 TEST(DateText, WriteInLayouts)
@@ -189,7 +189,7 @@ TEST(DateSwap, SixCharactersOrMore)
     } rows[] = {{"951231", "311295"}, {"311295", "951231"}, {"1231", "1231"}, {"", ""}, {"12345678", "56341278"}};
     for (const Row &r : rows) {
         SCOPED_TRACE(r.text);
-        EXPECT_EQ(swapDate(str(r.text)).view(), r.swapped);
+        EXPECT_EQ(swapDate(String::fromText(r.text)).view(), r.swapped);
     }
 }
 

@@ -134,7 +134,7 @@ TEST(Interest, YearBasis)
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(testing::Message() << r.first << " " << r.layout << " flags " << r.flags);
-        EXPECT_EQ(yearBasisPerDay(String::fromText(r.first), String::fromText(r.layout), r.flags), r.perDay);
+        EXPECT_EQ(yearBasisPerDay(r.first, r.layout, r.flags), r.perDay);
     }
 }
 

@@ -38,7 +38,7 @@ TEST(RearrangeByPattern, MovesRunsOfLetters)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.source << " from " << c.from << " to " << c.to);
-        String r = koltra::rearrangeByPattern(S(c.source), S(c.from), S(c.to));
+        String r = koltra::rearrangeByPattern(S(c.source).view(), S(c.from).view(), S(c.to).view());
         EXPECT_EQ(r.view(), c.expected);
         EXPECT_EQ(r.capacity(), r.length());
     }
@@ -51,7 +51,7 @@ TEST(RearrangeByPattern, RefusedBufferGivesEmptyText)
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
         FarFailAllocation(n);
-        String r = koltra::rearrangeByPattern(source, from, to);
+        String r = koltra::rearrangeByPattern(source.view(), from.view(), to.view());
         EXPECT_TRUE(r.empty() || r.view() == "31.12.1999");
         FarFailAllocation(0);
     }
