@@ -147,8 +147,10 @@ std::string_view SmartKeyBuilder::build(std::string_view text, uint16_t line, bo
         in.advance();
     }
     const size_t secondaryBytes = size_t(sec - secondary_.data());
-    std::memcpy(out, secondary_.data(), secondaryBytes);
-    out += secondaryBytes;
+    if (secondaryBytes > 0) {
+        std::memcpy(out, secondary_.data(), secondaryBytes);
+        out += secondaryBytes;
+    }
 
     size_t length = size_t(out - key_.data());
     if (length > size_t(String::kMaxLength) - kTailBytes)
