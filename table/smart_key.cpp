@@ -136,11 +136,11 @@ std::string_view SmartKeyBuilder::build(std::string_view text, uint16_t line, bo
     unsigned char *sec = secondary_.data();
     Cursor in(text);
     while (!in.atEnd()) {
+        const unsigned char c = in.peek();
         if (in.atNumberStart()) {
             out = putNumber(in, out);
             continue;
         }
-        const unsigned char c = in.peek();
         *out++ = collation::primaryWeight[c];
         if (const unsigned char s = collation::secondaryWeight[c])
             *sec++ = s;
