@@ -48,18 +48,25 @@ bool Table::insertLines(uint16_t at, uint16_t n)
         return true;
     }
 
-    // A new array with 16 spare slots, fewer only where the slot limit comes first.
+    // A larger array with 16 spare slots, fewer only where the slot limit comes first.
+    // The heap may grow the array where it lies, so that a long run of appends does not
+    // copy every slot again each 17 lines.
     const uint32_t newLines = lines + n;
     const uint32_t spare = std::min(kGrowthSpare, kMaxSlots - 1 - newLines);
     const size_t bytes = slotArrayBytes(newLines, spare);
-    auto **slots = static_cast<String **>(FarAlloc(bytes));
-    if (!slots)
-        return false;
-    clearSlots(slots, newLines + 1 + spare);
+    String **slots;
     if (lineSlots_) {
-        moveSlots(slots, lineSlots_, at);
-        moveSlots(slots + at + n, lineSlots_ + at, m);
-        FarFree(lineSlots_, slotArrayBytes(lines, spareSlots_));
+        slots = static_cast<String **>(FarRealloc(lineSlots_, slotArrayBytes(lines, spareSlots_), bytes));
+        if (!slots)
+            return false;
+        moveSlots(slots + at + n, slots + at, m);
+        clearSlots(slots + at, n);
+        clearSlots(slots + newLines + 1, spare);
+    } else {
+        slots = static_cast<String **>(FarAlloc(bytes));
+        if (!slots)
+            return false;
+        clearSlots(slots, newLines + 1 + spare);
     }
     lineSlots_ = slots;
     lines_ = static_cast<uint16_t>(newLines);

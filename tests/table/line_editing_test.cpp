@@ -98,6 +98,20 @@ TEST_F(LineEditing, LinesStopAt65535)
     expectSpareSlotsNull(big);
 }
 
+TEST_F(LineEditing, GrowingALargeTableInTheMiddleKeepsEveryLine)
+{
+    Table big(40000, 1);
+    big.putCell(1, 1, "first");
+    big.putCell(2, 1, "second");
+    big.putCell(40000, 1, "last");
+    ASSERT_TRUE(big.insertLines(2, 3));
+    EXPECT_EQ(big.lines(), 40003);
+    EXPECT_EQ(big.spareSlots(), 16);
+    EXPECT_EQ(column(big, 1).substr(0, 21), "first ~ ~ ~ second ~ ");
+    EXPECT_EQ(big.cellText(40003, 1), "last");
+    expectSpareSlotsNull(big);
+}
+
 TEST_F(LineEditing, RefusedSlotArrayLeavesTheTableUnchanged)
 {
     FarFailAllocation(1);
