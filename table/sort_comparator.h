@@ -128,14 +128,15 @@ inline SortEntry SortComparator::entryFor(const String *slot, uint32_t index) co
     const String &key = slot[keyColumn_];
     entry.bytes = reinterpret_cast<const unsigned char *>(key.data());
     entry.length = static_cast<uint32_t>(key.length());
-    if (std::endian::native == std::endian::little && entry.length >= 15) {
-        // 16 bytes are there to read: 15 and the terminating 0.
-        std::memcpy(entry.head, entry.bytes, 16);
-        entry.head[0] = __builtin_bswap64(entry.head[0]);
-        entry.head[1] = __builtin_bswap64(entry.head[1]);
-    } else {
-        for (uint32_t i = 0; i < 16; ++i)
-            entry.head[i / 8] = (entry.head[i / 8] << 8) | (i < entry.length ? entry.bytes[i] : 0);
+    // Up to 16 bytes; a shorter key is followed by its terminating 0 and zeros.
+    unsigned char head[16] = {};
+    std::memcpy(head, entry.bytes, entry.length < 16 ? entry.length : 16);
+    for (int half = 0; half < 2; ++half) {
+        uint64_t h;
+        std::memcpy(&h, head + 8 * half, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            h = __builtin_bswap64(h);
+        entry.head[half] = h;
     }
     return entry;
 }
