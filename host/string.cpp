@@ -198,10 +198,12 @@ namespace {
 String joined(const char *a, int na, const char *b, int nb)
 {
     String s = String::withLength(na + nb);
-    if (s.length() > 0) {
+    if (s.length() == 0)
+        return s;
+    if (na > 0)
         std::memcpy(s.data(), a, static_cast<size_t>(na));
+    if (nb > 0)
         std::memcpy(s.data() + na, b, static_cast<size_t>(nb));
-    }
     return s;
 }
 }  // namespace

@@ -1,5 +1,5 @@
 // The collation weights of the smart sort, one byte per character code of the
-// Windows Latin-1 character set.
+// Latin-1 character set.
 //
 // Primary weights order the characters: punctuation and blanks 1 to 14, the digits 15
 // and 19 to 27 with the fractions one quarter, one half and three quarters between 0

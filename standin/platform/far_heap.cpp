@@ -28,8 +28,6 @@ bool refuseThisOne()
     return --failCountdown == 0;
 }
 
-size_t roundUp8(size_t n) { return (n + 7) & ~size_t(7); }
-
 #if KOLTRA_FARHEAP_SYSTEM
 
 std::unordered_map<void *, size_t> &liveBlocks()
@@ -77,6 +75,8 @@ void *reallocate(void *block, size_t oldBytes, size_t newBytes)
 }
 
 #else
+
+size_t roundUp8(size_t n) { return (n + 7) & ~size_t(7); }
 
 constexpr size_t kSmallLimit = 256;
 constexpr size_t kChunkBytes = 64 * 1024;
