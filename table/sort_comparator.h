@@ -6,9 +6,10 @@
 // compared instead. kSortDescending reverses the order: the fast comparison swaps its
 // operands, the smart keys are built inverted.
 //
-// The sort routine calls a plain function, compareActiveSlots, which forwards to the
-// active comparator: one per library, set for the length of one sort. Nothing here is
-// re-entrant.
+// The sort routine calls a plain function (compareActiveEntries, or compareActiveSlots
+// when there is no memory for entries) that forwards to the active comparator: one per
+// library, set for the length of one sort. Nothing here is re-entrant. The class is
+// final, so those forwarding calls compile to direct ones.
 #ifndef KOLTRA_TABLE_SORT_COMPARATOR_H
 #define KOLTRA_TABLE_SORT_COMPARATOR_H
 
