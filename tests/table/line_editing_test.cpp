@@ -222,6 +222,16 @@ TEST_F(LineEditing, CopyFromLineZeroWithCountZeroStaysInsideTheTable)
     EXPECT_EQ(column(d, 1, 0), "~ ~ ~ ~");
 }
 
+TEST_F(LineEditing, CopyIntoATableWithoutSlots)
+{
+    FarFailAllocation(1);  // the slot array of the new table
+    Table d(4, 2);
+    ASSERT_FALSE(d.hasSlots());
+    EXPECT_EQ(d.copyLines(t, 4, 1, 3), 3);
+    EXPECT_EQ(column(d, 1, 0), "~ 4 5 ");
+    expectSpareSlotsNull(d);
+}
+
 TEST_F(LineEditing, CopyWithinOneTableReadsTheBlankedRange)
 {
     // Lines 2..4 are blanked before line 1 is read into line 2, which is then read
