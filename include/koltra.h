@@ -82,9 +82,54 @@ KOLTRA_API int32_t ITABDELETEALL(void);
 
 /* ---- Tables: line editing and copying ---- */
 
+/* Inserts one empty line before `line` (1 to last + 1; last + 1 appends). Returns 1;
+   an invalid line, more than 65535 lines or no memory raise error 51 and change
+   nothing. */
+KOLTRA_API int16_t ITABINSERTLINE(KoltraTable table, int16_t line);
+/* Inserts `count` empty lines before `line`; as ITABINSERTLINE (count 0 raises 51). */
+KOLTRA_API int16_t ITABINSERTLINES(KoltraTable table, int16_t line, int16_t count);
+/* Removes a line; the lines after it move up. Nothing happens past the last line. */
+KOLTRA_API void ITABREMOVELINE(KoltraTable table, int16_t line);
+/* Removes `count` lines from `first` on; a count of 0 or past the end removes to the
+   end. Removing every line from line 0 leaves no lines and line 0 empty. */
+KOLTRA_API void ITABREMOVELINES(KoltraTable table, int16_t first, int16_t count);
+/* Empties every cell of a line; the line stays. */
+KOLTRA_API void ITABBLANKLINE(KoltraTable table, int16_t line);
+/* Empties `count` lines from `first` on (0 or past the end: to the end). */
+KOLTRA_API void ITABBLANKLINES(KoltraTable table, int16_t first, int16_t count);
+/* Copies `count` lines of `source` from line `sourceFirst` into `destination` from
+   line `first`, columns 1 up to the narrower table's last. The destination range is
+   emptied first and the destination grows as needed. Returns the destination's line
+   count. A count of 0 empties the destination from `first` to its end. Error 420 if
+   either table is 0. */
+KOLTRA_API int16_t ITABCOPY(KoltraTable source, int16_t sourceFirst, KoltraTable destination, int16_t first,
+                            int16_t count);
+
 /* ---- Tables: search ---- */
 
+/* The first line from `first` on whose cell in `column` matches `text`, 0 if none.
+   Rules: 0 the cell equals the text; 1024 the cell's first strlen(text) bytes are not
+   below the text (byte order); 2048 the cell contains the text. An empty text, a
+   column past the last or another rule find nothing. Case-sensitive. */
+KOLTRA_API int16_t ITABFIND(KoltraTable table, const char *text, int16_t first, int16_t column, int16_t rule);
+/* Bisection over lines 1..last of a column sorted by ITABFASTSORT ascending: the first
+   line whose cell is not below `text` (the first of several equal ones), last + 1 if
+   every cell is below, 1 for a table without lines. Empty cells at the top are
+   skipped. */
+KOLTRA_API int16_t ITABFINDGE(KoltraTable table, const char *text, int16_t column);
+
 /* ---- Tables: sorting ---- */
+
+/* Sorts lines 1..last by `column` in alphabetical order regardless of case and accent
+   (AE, O-slash and A-ring after Z), with embedded numbers by value; upper case before
+   lower case where all else is equal, and equal texts keep their order. A negative
+   column -c sorts column c in descending order. Column 0 of every line receives the
+   line's collation key. Shows the wait cursor. */
+KOLTRA_API void ITABSMARTSORT(KoltraTable table, int16_t column);
+/* Sorts lines 1..last by the raw bytes of `column` (unsigned byte order); a negative
+   column -c sorts column c descending. Unallocated lines come first ascending, last
+   descending. Equal cells may change order. Shows the wait cursor. */
+KOLTRA_API void ITABFASTSORT(KoltraTable table, int16_t column);
 
 /* ---- Text: fields and positions ---- */
 

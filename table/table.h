@@ -58,6 +58,54 @@ public:
     // lines 0..lines(). 0 for a column past the last.
     int16_t columnWidth(int16_t c) const;
 
+    // ---- Line editing (line_editing.cpp, table_copy.cpp) ----
+    // Only slot pointers move; cells stay in their line blocks. Every slot past
+    // lines() stays null, and the slot array is never shrunk.
+
+    // Inserts n unallocated lines before line `at` (1..lines() + 1; lines() + 1
+    // appends). False, with the table unchanged, for at = 0, at past lines() + 1,
+    // n = 0, more than kMaxLines lines, or a refused slot array. Gives a table with no
+    // slot array one (line 0 included).
+    bool insertLines(uint16_t at, uint16_t n);
+    // Frees lines from..from + n - 1 and closes the gap; their slots become spare.
+    // n = 0 or a count past the end means everything from `from` on. Nothing happens
+    // when from is past the end. Removing every line from line 0 leaves no lines and
+    // line 0 blanked.
+    void removeLines(uint16_t from, uint16_t n);
+    // Frees lines from..from + n - 1 (clamped as removeLines) and leaves them
+    // unallocated; the line count stays.
+    void blankLines(uint16_t from, uint16_t n);
+    // Copies `count` lines of `source` from line sourceFirst into this table from
+    // line `first`, columns 1 up to the narrower table's last (column 0 never). The
+    // destination range is blanked first, and this table grows when the range runs
+    // past its end. Returns this table's line count afterwards. A count of 0 blanks
+    // from `first` to the end and copies nothing.
+    uint16_t copyLines(const Table &source, uint16_t sourceFirst, uint16_t first, uint16_t count);
+
+    // ---- Search (search.cpp); comparisons are unsigned bytes ----
+    enum FindRule : uint16_t {
+        kFindEqual = 0,       // the cell equals the text
+        kFindAtLeast = 1024,  // the cell's first length(text) bytes are not below the text
+        kFindContains = 2048, // the cell contains the text
+    };
+    // The first allocated line from `first` on whose cell `column` matches `text` by
+    // `rule`; 0 when none, for an empty text, a column past the last or another rule.
+    uint16_t findLine(const String &text, uint16_t first, uint16_t column, uint16_t rule) const;
+    // Bisection over lines 1..lines() of a column in ascending byte order: the first
+    // line whose cell is not below `text`, lines() + 1 when every cell is below, 1 for
+    // a table without lines. *found (when given) is 1 if an equal cell was met, else 0.
+    // Empty and unallocated cells at the top are skipped.
+    uint16_t findGreaterOrEqual(const String &text, uint16_t column, int16_t *found = nullptr) const;
+
+    // ---- Sorting (sort.cpp) ----
+    // Sorts lines 1..lines() by `column` in the given sort mode (sort_comparator.h).
+    // Smart modes first store each line's collation key in column 0. Nothing happens
+    // for a column past the last or fewer than two lines.
+    void sortLines(uint16_t column, uint16_t mode);
+
+    // Lines are 16-bit numbers.
+    static constexpr uint32_t kMaxLines = 65535;
+
     uint16_t lines() const { return lines_; }
     uint16_t columns() const { return columns_; }
     uint16_t spareSlots() const { return spareSlots_; }

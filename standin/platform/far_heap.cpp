@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -56,6 +57,22 @@ void release(void *block, size_t bytes)
 }
 
 size_t accounted(size_t bytes) { return bytes; }
+
+void *reallocate(void *block, size_t oldBytes, size_t newBytes)
+{
+    auto it = liveBlocks().find(block);
+    if (it == liveBlocks().end() || it->second != oldBytes) {
+        std::fprintf(stderr, "far heap: block %p resized from size %zu, allocated with %zu\n", block, oldBytes,
+                     it == liveBlocks().end() ? size_t(0) : it->second);
+        std::abort();
+    }
+    void *p = std::realloc(block, newBytes);
+    if (p) {
+        liveBlocks().erase(it);
+        liveBlocks().emplace(p, newBytes);
+    }
+    return p;
+}
 
 #else
 
@@ -138,6 +155,20 @@ void release(void *block, size_t bytes)
         std::free(block);
 }
 
+// Small blocks stay on their size's free list; large ones are malloc's to resize,
+// which grows them in place where it can.
+void *reallocate(void *block, size_t oldBytes, size_t newBytes)
+{
+    if (roundUp8(oldBytes) > kSmallLimit && roundUp8(newBytes) > kSmallLimit)
+        return std::realloc(block, newBytes);
+    void *p = allocate(newBytes);
+    if (p) {
+        std::memcpy(p, block, oldBytes < newBytes ? oldBytes : newBytes);
+        release(block, oldBytes);
+    }
+    return p;
+}
+
 // A malloc block also costs its 8-byte header and its rounding to 16.
 size_t accounted(size_t bytes)
 {
@@ -180,6 +211,22 @@ void FarFree(void *block, size_t bytes)
     bytesInUse -= accounted(bytes);
     --blocksInUse;
     release(block, bytes);
+}
+
+void *FarRealloc(void *block, size_t oldBytes, size_t newBytes)
+{
+    if (!block)
+        return FarAlloc(newBytes);
+    if (oldBytes == 0)
+        oldBytes = 1;
+    if (newBytes == 0)
+        newBytes = 1;
+    if (refuseThisOne())
+        return nullptr;
+    void *p = reallocate(block, oldBytes, newBytes);
+    if (p)
+        bytesInUse += static_cast<int64_t>(accounted(newBytes)) - static_cast<int64_t>(accounted(oldBytes));
+    return p;
 }
 
 void FarFailAllocation(int32_t n) { failCountdown = n > 0 ? n : 0; }

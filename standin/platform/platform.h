@@ -32,6 +32,10 @@ PLATFORM_API void *FarAlloc(size_t bytes);
 /* Frees a block from FarAlloc; `bytes` must be the size it was allocated with.
    A null pointer does nothing. */
 PLATFORM_API void FarFree(void *block, size_t bytes);
+/* Resizes a block of `oldBytes` to `newBytes`, keeping the bytes both sizes share; it
+   may move. Large blocks can grow in place, without copying. Null when refused, and
+   the old block is then untouched. A null block is FarAlloc(newBytes). */
+PLATFORM_API void *FarRealloc(void *block, size_t oldBytes, size_t newBytes);
 /* Test hook: the n-th allocation from now is refused (1 = the next one); 0 cancels. */
 PLATFORM_API void FarFailAllocation(int32_t n);
 /* Bytes the heap holds for live blocks, counting the rounding of each block. */

@@ -36,6 +36,18 @@ int main(void)
     CHECK(ITABGETNUMLINES(t) == 3);
     CHECK(ITABUSED() == 1);
 
+    /* Lines inserted, sorted and found. */
+    CHECK(ITABINSERTLINE(t, 4) == 1);
+    ITABPUT(t, 4, 1, "Beta");
+    ITABFASTSORT(t, 1); /* byte order: "", "-5", "Beta", "alpha" */
+    CHECK(textIs(ITABGET(t, 2, 1), "-5"));
+    CHECK(textIs(ITABGET(t, 4, 1), "alpha"));
+    CHECK(ITABFIND(t, "alp", 1, 1, 1024) == 4);
+    CHECK(ITABFINDGE(t, "Beta", 1) == 3);
+    CHECK(ITABINSERTLINE(t, 9) == 0);
+    CHECK(HostTakeError() == 51);
+    CHECK(ITABGETNUMLINES(t) == 4);
+
     /* Found by ordinal as well as by name. */
     typedef int16_t (*NumLines)(KoltraTable);
     CHECK((NumLines)KoltraProcByOrdinal(50) == ITABGETNUMLINES);

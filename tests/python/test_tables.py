@@ -19,6 +19,20 @@ class TablesFromPython(unittest.TestCase):
         koltra.ITABDELETE(ctypes.byref(t))
         self.assertFalse(t.value)
 
+    def test_smart_sort_and_find(self):
+        t = Table(koltra.ITABNEW(0, 1))
+        names = ["Åse", "anders", "Ærø", "Bo", "a10", "a9"]
+        for line, name in enumerate(names, start=1):
+            self.assertEqual(koltra.ITABINSERTLINE(t, line), 1)
+            koltra.ITABPUT(t, line, 1, name.encode("latin-1"))
+        koltra.ITABSMARTSORT(t, 1)
+        cells = [text(koltra.ITABGET(t, line, 1)).decode("latin-1") for line in range(1, 7)]
+        self.assertEqual(cells, ["a9", "a10", "anders", "Bo", "Ærø", "Åse"])
+        self.assertEqual(koltra.ITABFIND(t, "Bo".encode("latin-1"), 1, 1, 0), 4)
+        koltra.ITABSMARTSORT(t, -1)
+        self.assertEqual(text(koltra.ITABGET(t, 1, 1)).decode("latin-1"), "Åse")
+        koltra.ITABDELETE(ctypes.byref(t))
+
     def test_dead_handle_raises_420(self):
         t = Table(koltra.ITABNEW(1, 1))
         stale = Table(t.value)

@@ -1,0 +1,46 @@
+// Exports that sort a table's lines, smartly or by raw bytes, under the wait cursor.
+#include "host/frame.h"
+#include "koltra.h"
+#include "platform/platform.h"
+#include "table/sort_comparator.h"
+#include "table/table.h"
+
+using namespace koltra;
+
+namespace {
+
+// The system's hourglass for the length of a long operation; the previous cursor comes
+// back on every path.
+class WaitCursor {
+public:
+    WaitCursor() : previous_(SetCursor(LoadCursor(0, IDC_WAIT))) {}
+    ~WaitCursor() { SetCursor(previous_); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+    PlatformCursor previous_;
+};
+
+// A negative column sorts column -column in descending order.
+void sortByColumn(KoltraTable h, int16_t column, uint16_t mode)
+{
+    frame::onTable(h, [&](Table &t) {
+        WaitCursor wait;
+        const int c = column;
+        if (c < 0)
+            t.sortLines(static_cast<uint16_t>(-c), static_cast<uint16_t>(mode | kSortDescending));
+        else
+            t.sortLines(static_cast<uint16_t>(c), mode);
+    });
+}
+
+}  // namespace
+
+extern "C" {
+
+void ITABSMARTSORT(KoltraTable h, int16_t column) { sortByColumn(h, column, kSortSmart); }
+
+void ITABFASTSORT(KoltraTable h, int16_t column) { sortByColumn(h, column, kSortFast); }
+
+}  // extern "C"

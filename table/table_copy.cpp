@@ -1,0 +1,43 @@
+// Copying a range of lines from one table into another (or within one table).
+//
+// The destination range is blanked before anything is read, so a copy between
+// overlapping ranges of one table reads lines that are already blanked or rewritten;
+// programs have always seen it that way.
+#include <algorithm>
+
+#include "table/table.h"
+
+namespace koltra {
+
+uint16_t Table::copyLines(const Table &source, uint16_t sourceFirst, uint16_t first, uint16_t count)
+{
+    // The last destination line is kept to 16 bits, as line numbers are. Line 0 with a
+    // count of 0 would end before line 0: nothing is inserted or copied then.
+    const uint16_t last = static_cast<uint16_t>(first + count - 1);
+    const bool endsBeforeLineZero = first == 0 && count == 0;
+    if (!endsBeforeLineZero && last > lines_)
+        insertLines(static_cast<uint16_t>(lines_ + 1), static_cast<uint16_t>(last - lines_));
+    // On success this is `last`; if the table could not grow, the lines it has.
+    const uint16_t result = lines_;
+
+    if (first <= lines_)
+        blankLines(first, count);
+    if (endsBeforeLineZero || last < first)
+        return result;
+
+    const uint16_t columns = std::min(source.columns(), columns_);
+    uint32_t from = sourceFirst;
+    for (uint32_t to = first; to <= last; ++to, ++from) {
+        for (uint16_t c = 1; c <= columns; ++c) {
+            // Beyond the source's last line every cell reads as empty.
+            std::string_view text = from <= source.lines() ? source.cellText(static_cast<uint16_t>(from), c)
+                                                            : std::string_view();
+            // A refused line block leaves this line unallocated; the others go on.
+            if (!putCell(static_cast<uint16_t>(to), c, text))
+                break;
+        }
+    }
+    return result;
+}
+
+}  // namespace koltra

@@ -1,0 +1,250 @@
+// Sorting lines: smart and fast orders in both directions, unallocated lines, the
+// order the quicksort leaves equal keys in, and what a sort must leave alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "table/sort_comparator.h"
+#include "table/table.h"
+#include "table_fixture.h"
+
+using koltra::Table;
+using table_fixture::column;
+using table_fixture::fillColumn;
+
+namespace {
+
+constexpr uint16_t kSmartAscending = koltra::kSortSmart;
+constexpr uint16_t kSmartDescending = koltra::kSortSmart | koltra::kSortDescending;
+constexpr uint16_t kFastAscending = koltra::kSortFast;
+constexpr uint16_t kFastDescending = koltra::kSortFast | koltra::kSortDescending;
+
+// A table whose column 1 holds the texts and column 2 each line's original number; a
+// null text leaves its line unallocated.
+std::unique_ptr<Table> numbered(const std::vector<const char *> &texts)
+{
+    auto table = std::make_unique<Table>(static_cast<uint16_t>(texts.size()), 2);
+    Table &t = *table;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (!texts[i])
+            continue;
+        t.putCell(static_cast<uint16_t>(i + 1), 1, texts[i]);
+        t.putCell(static_cast<uint16_t>(i + 1), 2, std::to_string(i + 1));
+    }
+    return table;
+}
+
+// The line numbers in column 2 of lines 1..lines(), sorted; "" for lines that were
+// unallocated (which a smart sort allocates).
+std::vector<std::string> lineNumbers(const Table &t)
+{
+    std::vector<std::string> numbers;
+    for (uint16_t l = 1; l <= t.lines(); ++l)
+        numbers.push_back(std::string(t.cellText(l, 2)));
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+std::string reversed(const std::string &words)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t end; (end = words.find(' ', start)) != std::string::npos; start = end + 1)
+        parts.push_back(words.substr(start, end - start));
+    parts.push_back(words.substr(start));
+    std::string out;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+        out += (out.empty() ? "" : " ") + *it;
+    return out;
+}
+
+TEST(Sort, SmartOrderPutsNumbersByValueAndNordicLettersAfterZ)
+{
+    auto tTable = numbered({"b", "a10", "A10", "a9", "Z", "\xC5", "\xF8", "10", "9", "-1", "1.5", "1.25", ""});
+    Table &t = *tTable;
+    t.sortLines(1, kSmartAscending);
+    const std::string ascending = " -1 1.25 1.5 9 10 a9 A10 a10 b Z \xF8 \xC5";
+    EXPECT_EQ(column(t, 1), ascending);
+    // Every line keeps the key it was sorted by, made for its line number before.
+    EXPECT_EQ(t.cellText(1, 0), std::string("\x00\x80\x00\x00\x0D", 5));
+    EXPECT_EQ(koltra::activeComparator(), nullptr);
+
+    t.sortLines(1, kSmartDescending);
+    EXPECT_EQ(column(t, 1), reversed(ascending));
+}
+
+TEST(Sort, SmartSortKeepsEqualTextsInOrderBothWays)
+{
+    auto tTable = numbered({"b", "a", "B", "a", "b", "a"});
+    Table &t = *tTable;
+    t.sortLines(1, kSmartAscending);
+    EXPECT_EQ(column(t, 2), "2 4 6 3 1 5");
+    t.sortLines(1, kSmartDescending);
+    EXPECT_EQ(column(t, 2), "1 5 3 2 4 6");
+}
+
+TEST(Sort, FastOrderIsUnsignedBytes)
+{
+    auto tTable = numbered({"a", nullptr, "B", "", "Z", nullptr, "\xE6", "ab"});
+    Table &t = *tTable;
+    t.sortLines(1, kFastAscending);
+    EXPECT_EQ(column(t, 1), "~ ~  B Z a ab \xE6");
+    t.sortLines(1, kFastDescending);
+    EXPECT_EQ(column(t, 1), "\xE6 ab a Z B  ~ ~");
+    // The fast sort builds no keys.
+    for (uint16_t l = 1; l <= t.lines(); ++l)
+        EXPECT_EQ(t.cellText(l, 0), "");
+}
+
+TEST(Sort, SmartSortGivesUnallocatedLinesTheKeyOfAnEmptyText)
+{
+    auto tTable = numbered({"b", "", "a"});
+    Table &t = *tTable;
+    t.blankLines(2, 1);
+    t.sortLines(1, kSmartAscending);
+    EXPECT_EQ(column(t, 1), " a b");
+    t.sortLines(1, kSmartDescending);
+    EXPECT_EQ(column(t, 1), "b a ");
+}
+
+TEST(Sort, QuicksortOrderOfEqualFastKeys)
+{
+    // Traced by hand through the partition: which equal lines swap places depends on
+    // the median of three, the gathering of equal slots and their move behind the
+    // smaller ones.
+    struct Case {
+        std::vector<const char *> keys;
+        const char *order;
+    } cases[] = {
+        {{"b", "a", "b", "a"}, "2 4 3 1"},
+        {{"c", "a", "b", "c", "a", "b"}, "5 2 6 3 4 1"},
+        {{"b", "c", "a", "b", "c", "a", "b"}, "6 3 4 7 1 5 2"},
+        {{"x", "x", "x", "x"}, "1 2 3 4"},
+        {{"b", "a", "c"}, "2 1 3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.order);
+        auto tTable = numbered(c.keys);
+        Table &t = *tTable;
+        t.sortLines(1, kFastAscending);
+        EXPECT_EQ(column(t, 2), c.order);
+    }
+}
+
+// Sorted, and the same lines as before, for many shapes of input.
+TEST(Sort, RandomTablesComeOutSortedAndComplete)
+{
+    std::mt19937 random(20240601);
+    const char *const words[] = {"", "a", "A", "b", "ab", "10", "9", "x1", "x01", "\xC5", "z"};
+    for (uint16_t lines : {2, 3, 4, 5, 7, 8, 16, 33, 100, 1000}) {
+        for (uint16_t mode : {kFastAscending, kFastDescending, kSmartAscending, kSmartDescending}) {
+            SCOPED_TRACE(testing::Message() << lines << " lines, mode " << mode);
+            std::vector<const char *> texts;
+            for (uint16_t l = 1; l <= lines; ++l)
+                texts.push_back(random() % 10 == 0 ? nullptr : words[random() % std::size(words)]);
+            auto tTable = numbered(texts);
+            Table &t = *tTable;
+            const std::vector<std::string> before = lineNumbers(t);
+            t.sortLines(1, mode);
+            EXPECT_EQ(lineNumbers(t), before);
+
+            koltra::SortComparator comparator;
+            comparator.prepare(t, mode, 1);  // rebuilds smart keys for the new order
+            for (uint16_t l = 2; l <= lines; ++l) {
+                const int r = comparator.compare(t.line(l - 1), t.line(l));
+                if (mode & koltra::kSortFast)
+                    ASSERT_LE(r, 0) << "line " << l;
+                else
+                    ASSERT_LT(r, 0) << "line " << l;  // smart keys are unique
+            }
+        }
+    }
+}
+
+// The sort compares cached entries (the first 16 key bytes held as two numbers); they
+// must order every pair exactly as the comparator does on the slots, including keys
+// that hold 0 bytes, one key running on from where the other ends, and unallocated lines.
+TEST(Sort, EntriesCompareExactlyAsSlots)
+{
+    std::mt19937 random(7);
+    const uint16_t lines = 400;
+    Table t(lines, 1);
+    const std::string stem("ab\0cdefghijklmn\0pqrstuvwxyz\0", 28);
+    for (uint16_t l = 1; l <= lines; ++l) {
+        if (random() % 20 == 0)
+            continue;  // unallocated
+        std::string key = stem.substr(0, random() % stem.size());
+        if (random() % 2)
+            key += std::string(1 + random() % 3, char(random() % 3 == 0 ? 0 : 'a' + random() % 3));
+        t.putCell(l, 1, key);
+    }
+    for (uint16_t mode : {kFastAscending, kFastDescending}) {
+        koltra::SortComparator comparator;
+        comparator.prepare(t, mode, 1);
+        for (uint16_t x = 1; x <= lines; ++x)
+            for (uint16_t y = 1; y <= lines; ++y) {
+                const int bySlots = comparator.compare(t.line(x), t.line(y));
+                const int byEntries =
+                    comparator.compareEntries(comparator.entryFor(t.line(x), 0), comparator.entryFor(t.line(y), 0));
+                ASSERT_EQ((bySlots > 0) - (bySlots < 0), (byEntries > 0) - (byEntries < 0))
+                    << "mode " << mode << ", lines " << x << ", " << y;
+            }
+    }
+}
+
+TEST(Sort, LeavesLineZeroAndDegenerateTablesAlone)
+{
+    auto tTable = numbered({"b", "a"});
+    Table &t = *tTable;
+    t.putCell(0, 1, "z title");
+    t.putCell(0, 0, "kept");
+    t.sortLines(1, kSmartAscending);
+    EXPECT_EQ(column(t, 1, 0), "z title a b");
+    EXPECT_EQ(t.cellText(0, 0), "kept");
+
+    // A column past the last, or a single line: nothing moves, column 0 included.
+    auto uTable = numbered({"b", "a"});
+    Table &u = *uTable;
+    u.putCell(1, 0, "old");
+    for (uint16_t c : {3, 65535})
+        for (uint16_t mode : {kSmartAscending, kFastDescending})
+            u.sortLines(c, mode);
+    EXPECT_EQ(column(u, 1), "b a");
+    EXPECT_EQ(column(u, 0), "old ");
+    auto oneTable = numbered({"a"});
+    Table &one = *oneTable;
+    one.sortLines(1, kSmartAscending);
+    EXPECT_EQ(column(one, 0), "");
+    Table none;
+    none.sortLines(0, kSmartAscending);
+    EXPECT_FALSE(none.hasSlots());
+}
+
+TEST(Sort, SmartSortByColumnZeroOverwritesIt)
+{
+    Table t(2, 1);
+    t.putCell(1, 0, "b");
+    t.putCell(2, 0, "a");
+    t.putCell(1, 1, "was b");
+    t.sortLines(0, kSmartAscending);
+    EXPECT_EQ(column(t, 1), " was b");
+    EXPECT_EQ(t.cellText(1, 0), std::string("\x1C\x02\x00\x80\x00\x00\x02", 7));
+}
+
+TEST(Sort, RefusedLineBlockLeavesTheLineAsItWas)
+{
+    auto tTable = numbered({"b", nullptr, "a"});
+    Table &t = *tTable;
+    t.blankLines(2, 1);
+    FarFailAllocation(2);  // line 1's key buffer is the first, line 2's block the second
+    t.sortLines(1, kSmartAscending);
+    FarFailAllocation(0);
+    EXPECT_EQ(column(t, 1), "~ a b");
+}
+
+}  // namespace
