@@ -113,6 +113,49 @@ static void demoTables(const char *path)
     printf("  deleting all: %ld, live tables: %ld\n", deleted, (long)ITABUSED());
 }
 
+/* Prints column 1 and 2 of every line, on one line. */
+static void showOrder(const char *label, KoltraTable t)
+{
+    printf("  %-22s", label);
+    for (int16_t l = 1; l <= ITABGETNUMLINES(t); ++l) {
+        HostString code = ITABGET(t, l, 1), name = ITABGET(t, l, 2);
+        printf(" %s%s%s", HostStringData(code), HostStringLength(name) ? "/" : "", HostStringData(name));
+        HostStringFree(code);
+        HostStringFree(name);
+    }
+    printf("\n");
+}
+
+static void demoSorting(const char *path)
+{
+    printf("Line editing, sorting and search\n");
+    KoltraTable t = loadInventory(path);
+    if (!t)
+        exit(1);
+    /* Three more lines: one appended, two inserted before line 1. */
+    int16_t last = ITABGETNUMLINES(t);
+    ITABINSERTLINE(t, (int16_t)(last + 1));
+    ITABPUT(t, (int16_t)(last + 1), 1, "a10");
+    ITABINSERTLINES(t, 1, 2);
+    ITABPUT(t, 1, 1, "-1.5");
+    ITABPUT(t, 2, 1, "10");
+    showOrder("as loaded, 3 added:", t);
+    ITABSMARTSORT(t, 1);
+    showOrder("smart by code:", t);
+    ITABSMARTSORT(t, -1);
+    showOrder("smart, descending:", t);
+    ITABFASTSORT(t, 1);
+    showOrder("bytes by code:", t);
+    printf("  first code >= \"Z\" (bisection): line %d\n", ITABFINDGE(t, "Z", 1));
+    ITABSMARTSORT(t, 2);
+    showOrder("smart by name:", t);
+    printf("  line containing \"map\": %d; line whose code is \"B2\": %d\n", ITABFIND(t, "map", 1, 2, 2048),
+           ITABFIND(t, "B2", 1, 1, 0));
+    ITABREMOVELINES(t, 1, 3);
+    showOrder("first 3 lines removed:", t);
+    ITABDELETE(&t);
+}
+
 static void demoText(void)
 {
     const char *line = "  4711;Blue pen;;120;0.85  ";
@@ -220,6 +263,7 @@ int main(int argc, char **argv)
 {
     const char *data = argc > 1 ? argv[1] : "examples/data/inventory.txt";
     demoTables(data);
+    demoSorting(data);
     demoText();
     demoNumbers();
     demoCheckDigits();
