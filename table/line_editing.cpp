@@ -4,7 +4,11 @@
 //
 // The slot array always holds exactly lines + 1 + spareSlots entries (the heap needs
 // that size back when the array is freed), and at most 65536 of them, so that the
-// 16-bit spare count can absorb every line a removal gives back.
+// 16-bit spare count can absorb every line a removal gives back. Its spare slots may
+// lie on both sides of the slots in use: a removal or insertion near the top moves the
+// few slots above it and shifts where slot 0 starts, instead of moving every slot
+// below it, so that working at either end of a long table costs the same. Every slot
+// not in use is null.
 #include <algorithm>
 #include <cstring>
 
@@ -33,6 +37,18 @@ void clearSlots(String **first, uint32_t count)
 
 }  // namespace
 
+void Table::packSlots()
+{
+    if (!lineSlots_ || frontSlots_ == 0)
+        return;
+    String **block = slotBlock();
+    const uint32_t inUse = uint32_t(lines_) + 1;
+    moveSlots(block, lineSlots_, inUse);
+    clearSlots(block + inUse, frontSlots_);
+    lineSlots_ = block;
+    frontSlots_ = 0;
+}
+
 bool Table::insertLines(uint16_t at, uint16_t n)
 {
     const uint32_t lines = lines_;
@@ -41,7 +57,17 @@ bool Table::insertLines(uint16_t at, uint16_t n)
     const uint32_t m = lines - at + 1;  // slots from line `at` to the last line
 
     if (lineSlots_ && spareSlots_ >= n) {
-        moveSlots(lineSlots_ + at + n, lineSlots_ + at, m);
+        const uint32_t behind = uint32_t(spareSlots_) - frontSlots_;
+        if (frontSlots_ >= n && (at <= m || behind < n)) {
+            // Slots 0 to at - 1 move up into the spare slots before them.
+            moveSlots(lineSlots_ - n, lineSlots_, at);
+            lineSlots_ -= n;
+            frontSlots_ = static_cast<uint16_t>(frontSlots_ - n);
+        } else {
+            if (behind < n)
+                packSlots();
+            moveSlots(lineSlots_ + at + n, lineSlots_ + at, m);
+        }
         clearSlots(lineSlots_ + at, n);
         spareSlots_ = static_cast<uint16_t>(spareSlots_ - n);
         lines_ = static_cast<uint16_t>(lines + n);
@@ -56,6 +82,7 @@ bool Table::insertLines(uint16_t at, uint16_t n)
     const size_t bytes = slotArrayBytes(newLines, spare);
     String **slots;
     if (lineSlots_) {
+        packSlots();
         slots = static_cast<String **>(FarRealloc(lineSlots_, slotArrayBytes(lines, spareSlots_), bytes));
         if (!slots)
             return false;
@@ -114,8 +141,17 @@ void Table::removeLines(uint16_t from, uint16_t n)
         return;
     }
     const uint32_t newLines = lines - count;
-    moveSlots(lineSlots_ + from, lineSlots_ + from + count, newLines - from + 1);
-    clearSlots(lineSlots_ + newLines + 1, count);
+    const uint32_t below = newLines - from + 1;  // lines after the removed ones
+    if (from < below) {
+        // Slots 0 to from - 1 move down over the removed ones; slot 0 starts later.
+        moveSlots(lineSlots_ + count, lineSlots_, from);
+        clearSlots(lineSlots_, std::min(count, uint32_t(from)));
+        lineSlots_ += count;
+        frontSlots_ = static_cast<uint16_t>(frontSlots_ + count);
+    } else {
+        moveSlots(lineSlots_ + from, lineSlots_ + from + count, below);
+        clearSlots(lineSlots_ + newLines + 1, count);
+    }
     lines_ = static_cast<uint16_t>(newLines);
     spareSlots_ = static_cast<uint16_t>(spareSlots_ + count);
 }

@@ -79,8 +79,9 @@ void Table::releaseLines()
         return;
     for (uint32_t l = 0; l <= lines_; ++l)
         lineblock::free(lineSlots_[l]);
-    FarFree(lineSlots_, slotArrayBytes(lines_, spareSlots_));
+    FarFree(slotBlock(), slotArrayBytes(lines_, spareSlots_));
     lineSlots_ = nullptr;
+    frontSlots_ = 0;
 }
 
 void Table::redimension(uint16_t lines, uint16_t columns)

@@ -109,8 +109,10 @@ public:
     uint16_t lines() const { return lines_; }
     uint16_t columns() const { return columns_; }
     uint16_t spareSlots() const { return spareSlots_; }
+    // How many of the spare slots lie before slot 0 (the rest follow the last line).
+    uint16_t frontSlots() const { return frontSlots_; }
     bool hasSlots() const { return lineSlots_ != nullptr; }
-    // Slot array of lines() + 1 + spareSlots() entries, or null.
+    // Slot 0 of the slot array (lines() + 1 entries in use), or null.
     String **slots() const { return lineSlots_; }
     // The cells of a line, null when out of range or not allocated.
     String *line(uint16_t l) const { return lineSlots_ && l <= lines_ ? lineSlots_[l] : nullptr; }
@@ -125,6 +127,7 @@ public:
         lineSlots_ = slots;
         lines_ = lines;
         spareSlots_ = spareSlots;
+        frontSlots_ = 0;
     }
     // Bytes of a slot array with room for `lines` lines and `spare` spare slots.
     static size_t slotArrayBytes(uint32_t lines, uint32_t spare) { return (lines + 1 + spare) * sizeof(String *); }
@@ -133,6 +136,11 @@ private:
     void link(TableRegistry &registry);
     void unlink();
     void releaseLines();
+    // Where the slot array's block starts: its spare slots may lie on both sides of the
+    // slots in use (see line_editing.cpp).
+    String **slotBlock() const { return lineSlots_ - frontSlots_; }
+    // Moves the slots in use to the start of the block, so every spare slot is at the end.
+    void packSlots();
 
     TableRegistry *registry_ = nullptr;
     Table *prev_ = nullptr;
@@ -140,6 +148,8 @@ private:
     uint16_t columns_ = 0;
     uint16_t lines_ = 0;
     uint16_t spareSlots_ = 0;
+    // How many of the spare slots lie before slot 0 rather than after the last line.
+    uint16_t frontSlots_ = 0;
     String **lineSlots_ = nullptr;
 };
 

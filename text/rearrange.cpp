@@ -32,6 +32,8 @@ String rearrangeByPattern(std::string_view source, std::string_view fromPattern,
 
 void rearrangeInto(std::string_view source, std::string_view fromPattern, std::string_view toPattern, char *out)
 {
+    if (toPattern.empty())
+        return;
     std::memcpy(out, toPattern.data(), toPattern.size());
     const int fromLength = static_cast<int>(fromPattern.size());
     const int sourceLength = static_cast<int>(source.size());

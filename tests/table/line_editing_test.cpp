@@ -2,6 +2,10 @@
 // slot array, the line limit and refused memory.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "platform/platform.h"
 #include "table/table.h"
 #include "table_fixture.h"
@@ -247,6 +251,83 @@ TEST_F(LineEditing, CopyWhenTheDestinationCannotGrow)
     FarFailAllocation(1);  // the larger slot array
     EXPECT_EQ(d.copyLines(t, 1, 2, 3), 2);
     EXPECT_EQ(column(d, 1), "1 1");
+}
+
+}  // namespace
+
+namespace {
+
+// Random insertions, removals and blankings anywhere in the table, checked after every
+// step against a plain vector of the line texts: the slot array's spare slots move
+// between its two ends, and no line may be lost, duplicated or left in a spare slot.
+TEST(LineEditingModel, RandomEditsKeepEveryLine)
+{
+    std::mt19937 rng(7);
+    Table t(40, 1);
+    std::vector<std::string> model(41);  // model[l] is line l; "" = empty or unallocated
+    int next = 0;
+    auto label = [&] { return "L" + std::to_string(next++); };
+    for (uint32_t l = 0; l <= t.lines(); ++l) {
+        model[l] = label();
+        t.putCell(static_cast<uint16_t>(l), 1, model[l]);
+    }
+    for (int step = 0; step < 4000; ++step) {
+        const uint32_t lines = t.lines();
+        const int op = static_cast<int>(rng() % 3);
+        // Positions near both ends are the interesting ones.
+        auto pick = [&](uint32_t lo, uint32_t hi) {
+            uint32_t span = hi - lo + 1, r = rng() % 4;
+            uint32_t off = static_cast<uint32_t>(rng() % std::min<uint32_t>(span, r == 0 ? span : 3));
+            return r % 2 ? lo + off : hi - off;
+        };
+        if (op == 0 || lines < 2) {
+            const uint32_t at = pick(1, lines + 1), n = 1 + rng() % 3;
+            ASSERT_TRUE(t.insertLines(static_cast<uint16_t>(at), static_cast<uint16_t>(n)));
+            model.insert(model.begin() + at, n, "");
+            const uint32_t filled = at + rng() % n;
+            model[filled] = label();
+            t.putCell(static_cast<uint16_t>(filled), 1, model[filled]);
+        } else if (op == 1) {
+            const uint32_t from = pick(1, lines), n = 1 + rng() % 3;
+            const uint32_t count = std::min(n, lines - from + 1);
+            t.removeLines(static_cast<uint16_t>(from), static_cast<uint16_t>(n));
+            model.erase(model.begin() + from, model.begin() + from + count);
+        } else {
+            const uint32_t line = pick(1, lines);
+            t.blankLines(static_cast<uint16_t>(line), 1);
+            model[line].clear();
+        }
+        ASSERT_EQ(t.lines() + 1u, model.size()) << "step " << step;
+        for (uint32_t l = 0; l < model.size(); ++l)
+            ASSERT_EQ(t.cellText(static_cast<uint16_t>(l), 1), model[l]) << "step " << step << ", line " << l;
+        expectSpareSlotsNull(t);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Spare slots split between both ends, neither end with room enough: the slots in use
+// move back to the start of the array, and the slots they left must read as null.
+TEST(LineEditingModel, InsertionGathersSpareSlotsFromBothEnds)
+{
+    Table t(10, 1);
+    fillColumn(t, 1, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
+    ASSERT_TRUE(t.insertLines(11, 16));  // grows: 26 lines, 16 spare behind
+    ASSERT_TRUE(t.insertLines(27, 15));  // 1 spare left behind
+    t.removeLines(1, 2);                 // 2 spare slots before slot 0
+    ASSERT_EQ(t.frontSlots(), 2);
+    ASSERT_EQ(t.spareSlots(), 3);
+    ASSERT_TRUE(t.insertLines(static_cast<uint16_t>(t.lines() + 1), 3));
+    EXPECT_EQ(t.frontSlots(), 0);
+    EXPECT_EQ(t.spareSlots(), 0);
+    EXPECT_EQ(column(t, 1).substr(0, 16), "3 4 5 6 7 8 9 10");
+    EXPECT_EQ(t.lines(), 42);
+    expectSpareSlotsNull(t);
+    t.removeLines(1, 40);
+    EXPECT_EQ(column(t, 1), "~ ~");
+    expectSpareSlotsNull(t);
 }
 
 }  // namespace

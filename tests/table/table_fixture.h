@@ -32,13 +32,18 @@ inline std::string column(const koltra::Table &t, uint16_t c, uint16_t first = 1
     return out;
 }
 
-// Every slot after the last line must be null, and the array must hold exactly
-// lines + 1 + spareSlots slots (the sanitizer build's heap checks the size on free).
+// Every spare slot, before slot 0 or after the last line, must be null, and the array
+// must hold exactly lines + 1 + spareSlots slots (the sanitizer build's heap checks the
+// size on free).
 inline void expectSpareSlotsNull(const koltra::Table &t)
 {
     if (!t.hasSlots())
         return;
-    for (uint32_t s = uint32_t(t.lines()) + 1; s <= uint32_t(t.lines()) + t.spareSlots(); ++s)
+    ASSERT_LE(t.frontSlots(), t.spareSlots());
+    for (int32_t s = -int32_t(t.frontSlots()); s < 0; ++s)
+        ASSERT_EQ(t.slots()[s], nullptr) << "slot " << s;
+    const uint32_t behind = uint32_t(t.spareSlots()) - t.frontSlots();
+    for (uint32_t s = uint32_t(t.lines()) + 1; s <= uint32_t(t.lines()) + behind; ++s)
         ASSERT_EQ(t.slots()[s], nullptr) << "slot " << s;
 }
 
