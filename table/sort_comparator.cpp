@@ -33,6 +33,13 @@ void SortComparator::prepare(Table &table, uint16_t mode, uint16_t keyColumn)
     SmartKeyBuilder keys;
     for (uint32_t line = 1; line <= lines; ++line) {
         const auto l = static_cast<uint16_t>(line);
+        // Line blocks and their texts lie scattered on the heap: start fetching the
+        // next lines' cells while this key is built.
+        if (line + 2 <= lines)
+            __builtin_prefetch(table.line(static_cast<uint16_t>(line + 2)));
+        if (line + 1 <= lines)
+            if (const String *next = table.line(static_cast<uint16_t>(line + 1)); next && keyColumn <= table.columns())
+                __builtin_prefetch(next[keyColumn].data());
         // The key is complete in the builder's buffer before column 0 is written, so
         // sorting by column 0 itself is safe. A line whose block is refused keeps what
         // it held and is sorted by that.

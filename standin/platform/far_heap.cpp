@@ -103,6 +103,9 @@ struct SmallHeap {
         if (head) {
             FreeBlock *b = head;
             head = b->next;
+            // Freed blocks lie scattered; fetch the next one's link now, so that the next
+            // allocation of this size does not wait for it.
+            __builtin_prefetch(head);
             return b;
         }
         if (chunkLeft < rounded) {
