@@ -45,22 +45,22 @@ void rearrangeInto(std::string_view source, std::string_view fromPattern, std::s
         }
         const int r1 = runAt(fromPattern, i, x);
         i += r1;  // the run is [i - r1, i)
-        const void *hit = std::memchr(toPattern.data(), x, toPattern.size());
-        if (!hit)
+        // Patterns are a few characters long: plain loops beat the library calls here.
+        const int toLength = static_cast<int>(toPattern.size());
+        int g = 0;
+        while (g < toLength && static_cast<unsigned char>(toPattern[g]) != x)
+            ++g;
+        if (g == toLength)
             continue;
-        const int g = static_cast<int>(static_cast<const char *>(hit) - toPattern.data());
         const int r2 = runAt(toPattern, g, x);
         const int j = std::min(r1, r2);
         // The rightmost j characters of the source run, read as spaces past the source's
         // end, behind leading zeros up to the target run's length.
         char *dst = out + g;
-        std::memset(dst, '0', static_cast<size_t>(r2 - j));
-        dst += r2 - j;
-        const int from = i - j;
-        const int available = std::clamp(sourceLength - from, 0, j);
-        if (available > 0)
-            std::memcpy(dst, source.data() + from, static_cast<size_t>(available));
-        std::memset(dst + available, ' ', static_cast<size_t>(j - available));
+        for (int k = 0; k < r2 - j; ++k)
+            *dst++ = '0';
+        for (int k = i - j; k < i; ++k)
+            *dst++ = k < sourceLength ? source[k] : ' ';
     }
 }
 
