@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "koltra.h"
 #include "platform/platform.h"
 
@@ -41,6 +42,8 @@ void operator delete(void *p) noexcept
 
 void operator delete(void *p, size_t) noexcept { operator delete(p); }
 
+using bench_support::perCall;
+
 namespace {
 
 constexpr int kLines = 32767;
@@ -63,13 +66,6 @@ const std::vector<std::string> &texts()
         return v;
     }();
     return all;
-}
-
-void perCall(benchmark::State &state, int64_t callsPerIteration)
-{
-    state.counters["per_call"] =
-        benchmark::Counter(static_cast<double>(callsPerIteration),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 KoltraTable filledTable()

@@ -21,7 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "koltra.h"
+
+using bench_support::perCall;
 
 namespace {
 
@@ -139,13 +142,6 @@ KoltraTable master()
         return t;
     }();
     return table;
-}
-
-void perCall(benchmark::State &state, int64_t callsPerIteration)
-{
-    state.counters["per_call"] =
-        benchmark::Counter(static_cast<double>(callsPerIteration),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void sortFreshCopies(benchmark::State &state, void (*sort)(KoltraTable, int16_t))

@@ -3,6 +3,8 @@
 // bad arguments.
 #include <gtest/gtest.h>
 
+#include "cipher_fixture.h"
+
 #include <chrono>
 #include <random>
 #include <string>
@@ -12,6 +14,9 @@
 
 using testing_support::lastError;
 using testing_support::take;
+
+using cipher_fixture::isBase32;
+using cipher_fixture::randomText;
 
 namespace {
 
@@ -24,20 +29,6 @@ protected:
         EXPECT_EQ(HostStringsAlive(), 0);
     }
 };
-
-std::string randomText(std::mt19937 &rng, size_t n)
-{
-    std::uniform_int_distribution<int> byte(1, 255);
-    std::string s(n, ' ');
-    for (char &c : s)
-        c = static_cast<char>(byte(rng));
-    return s;
-}
-
-bool isBase32(const std::string &s)
-{
-    return s.find_first_not_of("0123456789ABCDEFGHIJKLMNRSTUVWXY") == std::string::npos;
-}
 
 TEST_F(CipherExports, RoundTripsAcrossTheLengthByteWrap)
 {

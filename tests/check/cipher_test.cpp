@@ -2,6 +2,8 @@
 // texts and keys, lengths, the wrong-key classes and the failure path's output.
 #include <gtest/gtest.h>
 
+#include "cipher_fixture.h"
+
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -10,6 +12,9 @@
 #include "check/cipher.h"
 
 using namespace koltra;
+
+using cipher_fixture::isBase32;
+using cipher_fixture::randomText;
 
 namespace {
 
@@ -25,21 +30,6 @@ std::string hex(std::string_view bytes)
         out += digits[c & 15];
     }
     return out;
-}
-
-// Texts and keys as arguments arrive: NUL-terminated, so without a 0 byte.
-std::string randomText(std::mt19937 &rng, size_t n)
-{
-    std::uniform_int_distribution<int> byte(1, 255);
-    std::string s(n, ' ');
-    for (char &c : s)
-        c = static_cast<char>(byte(rng));
-    return s;
-}
-
-bool isBase32(std::string_view s)
-{
-    return s.find_first_not_of("0123456789ABCDEFGHIJKLMNRSTUVWXY") == std::string_view::npos;
 }
 
 // The failure path with a short deadline, so that many cases stay quick; the export
