@@ -26,12 +26,12 @@ uint16_t Table::copyLines(const Table &source, uint16_t sourceFirst, uint16_t fi
         return result;
 
     const uint16_t columns = std::min(source.columns(), columns_);
-    uint32_t from = sourceFirst;
+    // The source line is a 16-bit line number like any other: after 65535 comes 0.
+    uint16_t from = sourceFirst;
     for (uint32_t to = first; to <= last; ++to, ++from) {
         for (uint16_t c = 1; c <= columns; ++c) {
             // Beyond the source's last line every cell reads as empty.
-            std::string_view text = from <= source.lines() ? source.cellText(static_cast<uint16_t>(from), c)
-                                                            : std::string_view();
+            std::string_view text = source.cellText(from, c);
             // A refused line block leaves this line unallocated; the others go on.
             if (!putCell(static_cast<uint16_t>(to), c, text))
                 break;

@@ -186,6 +186,8 @@ TEST_F(LineEditing, CopyLines)
         for (uint16_t c = 0; c <= 3; ++c)
             source.putCell(l, c, std::string(1, char('a' + l - 1)) + char('0' + c));
     source.blankLines(3, 1);
+    source.putCell(0, 1, "t1");
+    source.putCell(0, 2, "t2");
 
     struct Case {
         uint16_t sourceFirst, first, count, result;
@@ -199,6 +201,8 @@ TEST_F(LineEditing, CopyLines)
         {1, 2, 0, 5, "1 ~ ~ ~ ~", "x ~ ~ ~ ~"},   // count 0 blanks to the end
         // From past the end with count 0: the table still grows to line first - 1.
         {1, 9, 0, 8, "1 2 3 4 5 ~ ~ ~", "x x x x x ~ ~ ~"},
+        // The source line is 16 bits wide: after line 65535 comes line 0.
+        {65535, 1, 3, 5, " t1 a1 4 5", " t2 a2 x x"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.sourceFirst << " -> " << c.first << " x " << c.count);
