@@ -48,14 +48,13 @@ TEST(RearrangeByPattern, RefusedBufferGivesEmptyText)
 {
     String source = S("19991231"), from = S("YYYYMMDD"), to = S("DD.MM.YYYY");
     int64_t blocks = FarBlocksInUse();
-    for (int n = 1; n <= 3; ++n) {
-        SCOPED_TRACE(n);
-        FarFailAllocation(n);
-        String r = koltra::rearrangeByPattern(source.view(), from.view(), to.view());
-        EXPECT_TRUE(r.empty() || r.view() == "31.12.1999");
-        FarFailAllocation(0);
-    }
+    // The result is the only allocation.
+    FarFailAllocation(1);
+    String refused = koltra::rearrangeByPattern(source.view(), from.view(), to.view());
+    FarFailAllocation(0);
+    EXPECT_TRUE(refused.usesSharedEmpty());
     EXPECT_EQ(FarBlocksInUse(), blocks);
+    EXPECT_EQ(koltra::rearrangeByPattern(source.view(), from.view(), to.view()).view(), "31.12.1999");
 }
 
 }  // namespace
