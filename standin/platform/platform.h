@@ -65,6 +65,9 @@ PLATFORM_API uint32_t PlatformCursorChanges(void);
 /* ---- Time ----------------------------------------------------------------------- */
 /* Milliseconds since an arbitrary start, wrapping at 2^32. */
 PLATFORM_API uint32_t GetTickCount(void);
+/* Test hook: GetTickCount answers from `source` instead of the clock; null restores
+   the clock. */
+PLATFORM_API void PlatformSetTickSource(uint32_t (*source)(void));
 
 #ifdef __cplusplus
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "check/cipher.h"
+#include "platform/platform.h"
 
 using namespace koltra;
 
@@ -29,6 +30,14 @@ std::string hex(std::string_view bytes)
         out += digits[c >> 4];
         out += digits[c & 15];
     }
+    return out;
+}
+
+std::string unhex(std::string_view digits)
+{
+    std::string out;
+    for (size_t i = 0; i + 1 < digits.size(); i += 2)
+        out += static_cast<char>(std::stoi(std::string(digits.substr(i, 2)), nullptr, 16));
     return out;
 }
 
@@ -309,6 +318,31 @@ TEST(CipherFailure, OutputShapeOfShortCiphertexts)
     }
     // Keys too short to encrypt anything still give the promised shape.
     EXPECT_EQ(cipher::failureText("abcdef", cipher::FailureKeys{"", "x"}, 0), "000000");
+}
+
+// A tick count that advances by a fixed step at every reading fixes the number of
+// rounds: with a half second and steps of 300 ms one round fits, with 200 ms two.
+uint32_t fakeTicks = 0, fakeStep = 0;
+uint32_t nextFakeTick() { return fakeTicks += fakeStep; }
+
+TEST(CipherFailure, RoundsArePinned)
+{
+    // "Geheimzahl 0815" encrypted with the key "ab", failing under another key.
+    const std::string ciphertext = unhex("c73da66ef462e35bc437ed68f63aa87a5a5aeb24");
+    const cipher::FailureKeys keys{"Wq7#Lm2!Xv", "d9Rk$T4pZe"};
+    const struct {
+        uint32_t step;
+        const char *digits;
+    } rows[] = {{1000, "W6DTU5LGS6XIKX5D9RM1"}, {300, "EUAWFSMIIM05CLAAII13"}, {200, "EIEBWKW9HMK5WSCTJVH2"}};
+    for (auto r : rows) {
+        SCOPED_TRACE(r.step);
+        fakeTicks = 0;
+        fakeStep = r.step;
+        PlatformSetTickSource(nextFakeTick);
+        std::string digits = cipher::failureText(ciphertext, keys, 500);
+        PlatformSetTickSource(nullptr);
+        EXPECT_EQ(digits, r.digits);
+    }
 }
 
 TEST(CipherFailure, KeysFromTheEnvironment)
