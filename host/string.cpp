@@ -182,8 +182,10 @@ char *String::getBuffer(int n)
 
 void String::setLength(int n)
 {
+    // Bytes before the first 0, looked for among the capacity bytes only: a caller may
+    // fill the buffer to its capacity, and the byte after that need not hold a 0.
     if (n == -1)
-        n = static_cast<int>(std::strlen(data_));
+        n = static_cast<int>(strnlen(data_, static_cast<size_t>(capacity_)));
     // Never past the buffer: the shared buffer holds only its terminating 0.
     if (n < 0)
         n = 0;

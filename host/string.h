@@ -60,7 +60,8 @@ public:
     // Capacity at least n; returns the buffer for the caller to write into. Null when
     // refused (the value is then empty).
     char *getBuffer(int n);
-    // length = n (n = -1: bytes before the first 0); capacity is not changed.
+    // length = n (n = -1: bytes before the first 0, at most the capacity); capacity is not
+    // changed.
     void setLength(int n);
     // Frees the buffer unless it is the shared one; the value becomes empty.
     void release() noexcept;

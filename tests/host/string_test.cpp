@@ -77,6 +77,14 @@ TEST(String, BufferThenSetLength)
     EXPECT_EQ(s.capacity(), 5);
     s.setLength(5);
     EXPECT_EQ(s.view(), std::string_view("ab\0cd", 5));
+
+    // A buffer filled to its capacity without a 0: the count stops at the capacity.
+    String full = String::fromText("ab");
+    p = full.getBuffer(6);
+    ASSERT_NE(p, nullptr);
+    std::memcpy(p, "abcdef", 6);
+    full.setLength(-1);
+    EXPECT_EQ(full.view(), "abcdef");
 }
 
 TEST(String, ReserveKeepsTextAndSetsExactCapacity)
