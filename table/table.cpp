@@ -147,10 +147,12 @@ bool Table::putCell(uint16_t line, uint16_t column, std::string_view text)
 }
 
 // The figure programs have always seen: 4 bytes per slot, and per allocated line 12
-// bytes per cell plus the text, with the two products kept to 16 bits as they were.
+// bytes per cell plus the text. The per-line product is kept to 16 bits as it always
+// was (wide tables have always seen it wrap); the slot array's product could only wrap
+// for more lines than tables used to hold, so it is counted in full.
 int32_t Table::sizeInBytes() const
 {
-    int32_t size = static_cast<uint16_t>((uint32_t(lines_) + spareSlots_ + 1) * 4);
+    int32_t size = static_cast<int32_t>((uint32_t(lines_) + spareSlots_ + 1) * 4);
     if (!lineSlots_)
         return size;
     const int32_t perLine = static_cast<uint16_t>(12 * (uint32_t(columns_) + 1));

@@ -166,6 +166,8 @@ TEST_F(CellExports, LinesAreUnsignedSixteenBitNumbers)
     EXPECT_EQ(take(ITABGET(t, -1, 1)), "last");
     EXPECT_EQ(take(ITABGET(t, static_cast<int16_t>(40000), 1)), "forty thousand");
     EXPECT_EQ(ITABGETCOLWIDTH(t, 1), 14);
+    // 65536 slots of 4 bytes, and two lines of 2 cells at 12 bytes each plus their text.
+    EXPECT_EQ(ITABGETSIZE(t), 65536 * 4 + 2 * 24 + 4 + 14);
 
     // 65535 columns would need 65536 cells a line, more than a line block can count:
     // the table exists, but no line can be written.
