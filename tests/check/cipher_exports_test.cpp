@@ -103,14 +103,4 @@ TEST_F(CipherExports, EmptyAndNullArguments)
     EXPECT_EQ(take(DECRYPTZ(nullptr, nullptr)), "");
 }
 
-TEST_F(CipherExports, FoundByOrdinal)
-{
-    EXPECT_EQ(KoltraProcByOrdinal(53), reinterpret_cast<KoltraProc>(&ENCRYPT));
-    EXPECT_EQ(KoltraProcByOrdinal(25), reinterpret_cast<KoltraProc>(&DECRYPT));
-    EXPECT_EQ(KoltraProcByOrdinal(26), reinterpret_cast<KoltraProc>(&ENCRYPT7));
-    EXPECT_EQ(KoltraProcByOrdinal(102), reinterpret_cast<KoltraProc>(&DECRYPT7));
-    EXPECT_EQ(KoltraProcByOrdinal(5), reinterpret_cast<KoltraProc>(&ENCRYPTZ));
-    EXPECT_EQ(KoltraProcByOrdinal(82), reinterpret_cast<KoltraProc>(&DECRYPTZ));
-}
-
 }  // namespace

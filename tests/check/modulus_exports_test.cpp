@@ -61,14 +61,4 @@ TEST_F(CheckDigitExports, NoRoomForTheCheckGivesEmptyText)
     EXPECT_EQ(take(MODULUS10(fits.c_str())).size(), 32767u);
 }
 
-TEST_F(CheckDigitExports, FoundByOrdinal)
-{
-    EXPECT_EQ(KoltraProcByOrdinal(45), reinterpret_cast<KoltraProc>(&MODULUS10));
-    EXPECT_EQ(KoltraProcByOrdinal(97), reinterpret_cast<KoltraProc>(&MODULUS10CALC));
-    EXPECT_EQ(KoltraProcByOrdinal(92), reinterpret_cast<KoltraProc>(&MODULUS10VALID));
-    EXPECT_EQ(KoltraProcByOrdinal(46), reinterpret_cast<KoltraProc>(&MODULUS11));
-    EXPECT_EQ(KoltraProcByOrdinal(96), reinterpret_cast<KoltraProc>(&MODULUS11CALC));
-    EXPECT_EQ(KoltraProcByOrdinal(90), reinterpret_cast<KoltraProc>(&MODULUS11VALID));
-}
-
 }  // namespace

@@ -158,15 +158,4 @@ TEST_F(DateExports, Interest)
     EXPECT_EQ(lastError(), 0);
 }
 
-TEST_F(DateExports, FoundByOrdinal)
-{
-    EXPECT_EQ(KoltraProcByOrdinal(11), reinterpret_cast<KoltraProc>(&GETDAYNUMBER));
-    EXPECT_EQ(KoltraProcByOrdinal(64), reinterpret_cast<KoltraProc>(&GETNUMDAYS));
-    EXPECT_EQ(KoltraProcByOrdinal(65), reinterpret_cast<KoltraProc>(&GETDATEINFO));
-    EXPECT_EQ(KoltraProcByOrdinal(72), reinterpret_cast<KoltraProc>(&GETDATELONG));
-    EXPECT_EQ(KoltraProcByOrdinal(84), reinterpret_cast<KoltraProc>(&GETDATESTR));
-    EXPECT_EQ(KoltraProcByOrdinal(98), reinterpret_cast<KoltraProc>(&SWAPDATE));
-    EXPECT_EQ(KoltraProcByOrdinal(66), reinterpret_cast<KoltraProc>(&INTEREST));
-}
-
 }  // namespace

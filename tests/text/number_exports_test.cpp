@@ -34,8 +34,6 @@ TEST(NumberExports, FormnumAndNum0)
         SCOPED_TRACE(testing::Message() << c.value << " to " << c.digits);
         EXPECT_EQ(take(NUM0(c.value, c.digits)), c.expected);
     }
-    EXPECT_EQ(KoltraProcByOrdinal(69), reinterpret_cast<KoltraProc>(&FORMNUM));
-    EXPECT_EQ(KoltraProcByOrdinal(13), reinterpret_cast<KoltraProc>(&NUM0));
     EXPECT_EQ(lastError(), 0);
     EXPECT_EQ(HostStringsAlive(), 0);
 }

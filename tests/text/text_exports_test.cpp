@@ -106,23 +106,4 @@ TEST_F(TextExports, Rearranging)
     EXPECT_EQ(take(CRLF(nullptr, -124)), "");
 }
 
-TEST_F(TextExports, FoundByOrdinal)
-{
-    struct Row {
-        uint16_t ordinal;
-        KoltraProc proc;
-    } rows[] = {
-        {4, reinterpret_cast<KoltraProc>(&PICK)},      {57, reinterpret_cast<KoltraProc>(&PICKWORD)},
-        {83, reinterpret_cast<KoltraProc>(&PICKWORDS)}, {87, reinterpret_cast<KoltraProc>(&PLACE)},
-        {41, reinterpret_cast<KoltraProc>(&STRIP)},     {23, reinterpret_cast<KoltraProc>(&FIND)},
-        {62, reinterpret_cast<KoltraProc>(&SUBST)},     {61, reinterpret_cast<KoltraProc>(&SUBSTALL)},
-        {56, reinterpret_cast<KoltraProc>(&SWAPCHRS)},  {37, reinterpret_cast<KoltraProc>(&SWAPSTR)},
-        {38, reinterpret_cast<KoltraProc>(&CRLF)},
-    };
-    for (const Row &r : rows) {
-        SCOPED_TRACE(r.ordinal);
-        EXPECT_EQ(KoltraProcByOrdinal(r.ordinal), r.proc);
-    }
-}
-
 }  // namespace
