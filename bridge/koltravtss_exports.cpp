@@ -10,24 +10,14 @@ const KoltraExport exportTable[] = {
 };
 #undef KOLTRA_EXPORT
 
-constexpr uint16_t exportCount = sizeof exportTable / sizeof exportTable[0];
-
 }  // namespace
 
 extern "C" {
 
 int16_t WEP(int16_t) { return 1; }
 
-KoltraProc KoltravtssProcByOrdinal(uint16_t ordinal)
-{
-    return koltra::procByOrdinal(exportTable, exportCount, ordinal);
-}
+KoltraProc KoltravtssProcByOrdinal(uint16_t ordinal) { return koltra::procByOrdinal(exportTable, ordinal); }
 
-const KoltraExport *KoltravtssExportTable(uint16_t *count)
-{
-    if (count)
-        *count = exportCount;
-    return exportTable;
-}
+const KoltraExport *KoltravtssExportTable(uint16_t *count) { return koltra::exportRows(exportTable, count); }
 
 }  // extern "C"

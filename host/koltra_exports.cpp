@@ -15,21 +15,14 @@ const KoltraExport exportTable[] = {
 };
 #undef KOLTRA_EXPORT
 
-constexpr uint16_t exportCount = sizeof exportTable / sizeof exportTable[0];
-
 }  // namespace
 
 extern "C" {
 
 int16_t WEP(int16_t) { return 1; }
 
-KoltraProc KoltraProcByOrdinal(uint16_t ordinal) { return koltra::procByOrdinal(exportTable, exportCount, ordinal); }
+KoltraProc KoltraProcByOrdinal(uint16_t ordinal) { return koltra::procByOrdinal(exportTable, ordinal); }
 
-const KoltraExport *KoltraExportTable(uint16_t *count)
-{
-    if (count)
-        *count = exportCount;
-    return exportTable;
-}
+const KoltraExport *KoltraExportTable(uint16_t *count) { return koltra::exportRows(exportTable, count); }
 
 }  // extern "C"
