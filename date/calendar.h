@@ -77,6 +77,8 @@ int32_t dateAsLong(int32_t n);
 // Day number n as a text in an upper-cased layout: runs shorter than the canonical ones
 // keep the rightmost digits, longer ones are padded with "0".
 String dateText(int32_t n, std::string_view layout);
+// The same into `out`, which receives exactly layout.size() bytes.
+void dateTextInto(int32_t n, std::string_view layout, char *out);
 
 // Flags of countDays.
 enum DayCountFlags : int16_t {

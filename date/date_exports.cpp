@@ -60,7 +60,15 @@ int32_t GETDATELONG(int32_t dayNumber)
 
 HostString GETDATESTR(int32_t dayNumber, const char *layout)
 {
-    return frame::guarded([&] { return frame::text(dateText(dayNumber, UpperLayout(frame::textArg(layout)).view())); });
+    return frame::guarded([&] {
+        UpperLayout upper(frame::textArg(layout));
+        // Layouts are short: the text goes straight from the stack to the host.
+        char text[64];
+        if (upper.view().size() > sizeof text)
+            return frame::text(dateText(dayNumber, upper.view()));
+        dateTextInto(dayNumber, upper.view(), text);
+        return frame::text(std::string_view(text, upper.view().size()));
+    });
 }
 
 HostString SWAPDATE(const char *text)

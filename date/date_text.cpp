@@ -48,11 +48,19 @@ DateFields readDateText(std::string_view date, std::string_view layout)
     return DateFields{fieldValue(canonical, 0, 4), fieldValue(canonical, 4, 2), fieldValue(canonical, 6, 2)};
 }
 
-String dateText(int32_t n, std::string_view layout)
+void dateTextInto(int32_t n, std::string_view layout, char *out)
 {
     char digits[12];
     auto end = std::to_chars(digits, digits + sizeof digits, dateAsLong(n)).ptr;
-    return rearrangeByPattern(std::string_view(digits, static_cast<size_t>(end - digits)), kCanonicalLayout, layout);
+    rearrangeInto(std::string_view(digits, static_cast<size_t>(end - digits)), kCanonicalLayout, layout, out);
+}
+
+String dateText(int32_t n, std::string_view layout)
+{
+    String text = String::withLength(static_cast<int>(layout.size()));
+    if (text.length() == static_cast<int>(layout.size()))
+        dateTextInto(n, layout, text.data());
+    return text;
 }
 
 DayCount countDays(std::string_view first, std::string_view second, std::string_view layout, int16_t flags)

@@ -102,6 +102,9 @@ TEST_F(DateExports, DatesOfDayNumbers)
     } rows[] = {
         {71587, "dd.mm.yy", "31.12.95"}, {71587, "YYYY-MM-DD", "1995-12-31"}, {71587, "D.M.Y", "1.2.5"},
         {-1, "DD.MM.YYYY", "01.01.1800"}, {71587, nullptr, ""},
+        // Longer than the stack buffer the export uses for ordinary layouts.
+        {71587, "DD.MM.YYYY --------------------------------------------------------------- DD",
+         "31.12.1995 --------------------------------------------------------------- DD"},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(testing::Message() << r.n << " " << (r.layout ? r.layout : "null"));
