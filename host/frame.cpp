@@ -12,17 +12,19 @@ HostString text(std::string_view bytes)
     return HostServices()->createString(bytes.data(), static_cast<uint16_t>(bytes.size()));
 }
 
-bool isLive(KoltraTable handle) { return FarIsLiveTable(handle) != 0; }
+bool isLive(KoltraTable handle) { return FarTableOf(handle) != nullptr; }
 
 Table *table(KoltraTable handle)
 {
-    // The platform knows every live table of both libraries, so the check never reads
-    // through a handle that is not one.
-    if (!FarIsLiveTable(handle)) {
+    // The platform hands out the handles of both libraries' tables and retires them
+    // when a table dies, so the check never reads through a value that is not a live
+    // table's handle.
+    auto *t = static_cast<Table *>(FarTableOf(handle));
+    if (!t)
         raise(kErrorBadHandle);
-        return nullptr;
-    }
-    return reinterpret_cast<Table *>(handle);
+    return t;
 }
+
+KoltraTable handle(Table *t) { return t ? static_cast<KoltraTable>(FarTableHandle(t)) : nullptr; }
 
 }  // namespace koltra::frame

@@ -42,12 +42,15 @@ inline std::string_view textArg(const char *text) { return text ? std::string_vi
 HostString text(std::string_view bytes);
 inline HostString text(const String &s) { return text(s.view()); }
 
+// Table handles are made by the platform (a slot and its generation), not the
+// table's address: a handle stays dead once its table is gone, even when a new table
+// takes the old one's place in memory.
 // The live table behind a handle, or null after raising error 420.
 Table *table(KoltraTable handle);
 // True when the handle is a live table of either library; raises nothing.
 bool isLive(KoltraTable handle);
-// The handle of a table, for results.
-inline KoltraTable handle(Table *t) { return reinterpret_cast<KoltraTable>(t); }
+// The handle of a table, for results; null for null.
+KoltraTable handle(Table *t);
 
 template <class R>
 R neutral()

@@ -151,7 +151,7 @@ KoltraTable ITABCHAINGETNEXT(KoltraTable h)
     // No error for 0 or a dead handle: the walk simply ends.
     if (!frame::isLive(h))
         return nullptr;
-    return frame::handle(reinterpret_cast<Table *>(h)->next());
+    return frame::handle(frame::table(h)->next());
 }
 
 int32_t ITABDELETEALL(void)

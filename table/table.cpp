@@ -24,16 +24,31 @@ Table::~Table()
     unlink();
 }
 
+namespace {
+
+// A table for a program must have a handle; one the platform could not give a handle
+// to is given up like a refused allocation.
+Table *handed(Table *t)
+{
+    if (t && !FarTableHandle(t)) {
+        Table::destroy(t);
+        return nullptr;
+    }
+    return t;
+}
+
+}  // namespace
+
 Table *Table::create()
 {
     void *p = FarAlloc(sizeof(Table));
-    return p ? new (p) Table() : nullptr;
+    return handed(p ? new (p) Table() : nullptr);
 }
 
 Table *Table::create(uint16_t lines, uint16_t columns)
 {
     void *p = FarAlloc(sizeof(Table));
-    return p ? new (p) Table(lines, columns) : nullptr;
+    return handed(p ? new (p) Table(lines, columns) : nullptr);
 }
 
 void Table::destroy(Table *table)
@@ -55,6 +70,7 @@ void Table::link(TableRegistry &registry)
         registry.head = this;
     next_ = nullptr;
     registry.tail = this;
+    // Tables on the stack get a handle too; only tables from create are handed out.
     FarTableBorn(this);
 }
 

@@ -1,5 +1,5 @@
 // Table: an in-memory grid of String cells, lines by columns, held by a program
-// through a handle (the table's address).
+// through a handle that the platform makes for it (see host/frame.h).
 //
 // Lines 0..lines() and columns 0..columns() exist; line 0 is a title line and column 0
 // holds the smart sort's keys. Each line is a slot that is either null (the line is not
@@ -10,8 +10,8 @@
 // A table with no slot array (after default construction, redimension to 0 lines or a
 // refused slot array) has no line at all, not even line 0.
 //
-// Tables are linked into their library's TableRegistry while they exist and are known
-// to the platform as live, so that handles can be checked. Line and column indices are
+// Tables are linked into their library's TableRegistry while they exist and hold a
+// handle from the platform, so that handles can be checked. Line and column indices are
 // unsigned 16-bit: a negative index from an export is a large one.
 #ifndef KOLTRA_TABLE_TABLE_H
 #define KOLTRA_TABLE_TABLE_H

@@ -1,4 +1,4 @@
-// The far heap shared by both deliverables, and the set of live tables.
+// The far heap shared by both deliverables.
 //
 // Small blocks (up to 256 bytes: text buffers of short cells, line blocks of narrow
 // tables) come from per-size free lists carved out of 64 KiB chunks, rounded to 8
@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -181,12 +180,6 @@ size_t accounted(size_t bytes)
 
 #endif
 
-std::unordered_set<const void *> &liveTables()
-{
-    static std::unordered_set<const void *> tables;
-    return tables;
-}
-
 }  // namespace
 
 extern "C" {
@@ -237,11 +230,5 @@ void FarFailAllocation(int32_t n) { failCountdown = n > 0 ? n : 0; }
 int64_t FarBytesInUse(void) { return bytesInUse; }
 
 int64_t FarBlocksInUse(void) { return blocksInUse; }
-
-void FarTableBorn(const void *table) { liveTables().insert(table); }
-
-void FarTableDied(const void *table) { liveTables().erase(table); }
-
-int FarIsLiveTable(const void *table) { return table && liveTables().count(table) != 0; }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 /*
  * platform.h - stand-in for the platform services the libraries were written against:
- * the far heap shared by both deliverables, cursors, and the millisecond tick count.
+ * the far heap shared by both deliverables, the handles of live tables
+ * (table_handles.h), cursors, and the millisecond tick count.
  *
  * One process-wide instance lives in libplatform.so, so a block allocated by one
  * deliverable can be freed by the other. Like the libraries it serves, it is meant for
@@ -17,6 +18,8 @@
 #else
 #define PLATFORM_API
 #endif
+
+#include "platform/table_handles.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -42,12 +45,6 @@ PLATFORM_API void FarFailAllocation(int32_t n);
 PLATFORM_API int64_t FarBytesInUse(void);
 /* Number of live blocks. */
 PLATFORM_API int64_t FarBlocksInUse(void);
-
-/* Live tables. A table announces itself while it exists, so that a handle can be
-   checked without reading through it, whichever deliverable made the table. */
-PLATFORM_API void FarTableBorn(const void *table);
-PLATFORM_API void FarTableDied(const void *table);
-PLATFORM_API int FarIsLiveTable(const void *table);
 
 /* ---- Cursors -------------------------------------------------------------------- */
 typedef uintptr_t PlatformCursor;

@@ -1,6 +1,8 @@
 // Table exports: creation, cells, measures, the chain, and bad handles.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "koltra.h"
 #include "platform/platform.h"
 #include "support/host.h"
@@ -154,6 +156,38 @@ TEST_F(CellExports, ZeroAndDeadHandlesRaise420AndTouchNothing)
     EXPECT_EQ(fake, reinterpret_cast<KoltraTable>(&local));
     EXPECT_EQ(ITABDELETE(nullptr), 0);
     EXPECT_EQ(lastError(), 420);
+}
+
+TEST_F(CellExports, ADeletedTablesHandleStaysDeadWhenANewTableTakesItsPlace)
+{
+    // The heap hands a freed table's memory to the next table at once; the old handle
+    // must not reach the new table through it.
+    std::vector<KoltraTable> seen;
+    KoltraTable current = ITABNEW(2, 2);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        KoltraTable stale = current;
+        ITABDELETE(&current);
+        current = ITABNEW(2, 2);
+        ITABPUT(current, 1, 1, "new");
+        seen.push_back(stale);
+        for (KoltraTable old : seen) {
+            EXPECT_NE(old, current);
+            ITABPUT(old, 1, 1, "through a dead handle");
+            EXPECT_EQ(lastError(), 420);
+            EXPECT_EQ(take(ITABGET(old, 1, 1)), "");
+            EXPECT_EQ(lastError(), 420);
+            EXPECT_EQ(ITABCHAINGETNEXT(old), nullptr);
+            KoltraTable copy = old;
+            EXPECT_EQ(ITABDELETE(&copy), 0);
+            EXPECT_EQ(lastError(), 420);
+            EXPECT_EQ(copy, old);
+        }
+        EXPECT_EQ(take(ITABGET(current, 1, 1)), "new");
+        EXPECT_EQ(ITABCHAINGETFIRST(), current);
+        EXPECT_EQ(ITABUSED(), 1);
+        EXPECT_EQ(lastError(), 0);
+    }
 }
 
 TEST_F(CellExports, LinesAreUnsignedSixteenBitNumbers)

@@ -1,10 +1,12 @@
 // Tables cross between libraries: a table made by another copy of the table code (here
 // the test program's own, standing for the bridge library) is read, filled and deleted
-// through KOLTRA's exports, and leaves KOLTRA's chain alone.
+// through KOLTRA's exports, and leaves KOLTRA's chain alone; a table KOLTRA made is
+// served the other way round. Both copies name a table by the same handle.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
+#include "host/frame.h"
 #include "koltra.h"
 #include "koltravtss.h"
 #include "platform/platform.h"
@@ -26,7 +28,8 @@ TEST(SharedTables, AForeignTableIsServedAndUnlinkedFromItsOwnRegistry)
     EXPECT_EQ(foreign.count, foreignBefore + 1);
     t->putCell(1, 1, std::string_view("made elsewhere"));
 
-    auto h = reinterpret_cast<KoltraTable>(t);
+    KoltraTable h = koltra::frame::handle(t);
+    ASSERT_NE(h, nullptr);
     EXPECT_EQ(ITABUSED(), 0);  // not in KOLTRA's chain
     EXPECT_EQ(take(ITABGET(h, 1, 1)), "made elsewhere");
     ITABPUT(h, 2, 2, "written by KOLTRA");
@@ -36,7 +39,31 @@ TEST(SharedTables, AForeignTableIsServedAndUnlinkedFromItsOwnRegistry)
     EXPECT_EQ(ITABDELETE(&h), 0);
     EXPECT_EQ(h, nullptr);
     EXPECT_EQ(foreign.count, foreignBefore);
-    EXPECT_FALSE(FarIsLiveTable(t));
+    EXPECT_FALSE(koltra::frame::isLive(koltra::frame::handle(t)));
+}
+
+TEST(SharedTables, AKoltraTableIsServedAndDeletedByTheOtherCopy)
+{
+    lastError();
+    KoltraTable h = ITABNEW(2, 2);
+    ITABPUT(h, 1, 2, "made by KOLTRA");
+    EXPECT_EQ(ITABCHAINGETFIRST(), h);
+
+    // The other copy finds the same table behind the handle and names it by the same
+    // handle.
+    koltra::Table *t = koltra::frame::table(h);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(koltra::frame::handle(t), h);
+    EXPECT_EQ(t->cellText(1, 2), "made by KOLTRA");
+    t->putCell(2, 1, std::string_view("written elsewhere"));
+    EXPECT_EQ(take(ITABGET(h, 2, 1)), "written elsewhere");
+
+    koltra::Table::destroy(t);
+    EXPECT_EQ(ITABUSED(), 0);  // unlinked from KOLTRA's chain
+    EXPECT_EQ(take(ITABGET(h, 1, 2)), "");
+    EXPECT_EQ(lastError(), 420);
+    EXPECT_EQ(koltra::frame::table(h), nullptr);
+    EXPECT_EQ(lastError(), 420);
 }
 
 TEST(SharedTables, BothLibrariesLoadAndAnswerByOrdinal)
