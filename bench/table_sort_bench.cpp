@@ -5,6 +5,11 @@
 //  - ITABFASTSORT against std::sort of the same cells as std::string (byte order);
 //  - runs of single-line appends (ITABINSERTLINE at line count + 1) and removals
 //    (ITABREMOVELINE at line 1) of three lengths, reported as time per call.
+//  - both sorts on a 65 535-line table with distinct keys in random order and nearly
+//    sorted (sorted, then one larger line added at the top), and the smart sort of
+//    tables whose lines are mostly unallocated, at two sizes. The ratios printed at
+//    the end show whether nearly sorted input costs more than random input (goal: 2
+//    or less) and how the time grows with the line count.
 // The table has 4 columns of generated text (fixed seed): names with accents and
 // AE, O-slash and A-ring in both cases, codes with embedded numbers, signed decimals,
 // and a column mixing all three; every column has some empty cells. Each sort runs on
@@ -17,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -258,6 +264,121 @@ void BM_RemoveRun(benchmark::State &state)
     perCall(state, n);
 }
 
+// ---- Input orders ----
+
+constexpr int kBigLines = 65535;
+
+enum Order { kRandom = 0, kNearlySorted = 1 };
+
+// Distinct keys of a 65 535-line table, in the given order: sorted except for one
+// line larger than all others at the top, or shuffled.
+const std::vector<std::string> &distinctKeys(Order order)
+{
+    static std::map<Order, std::vector<std::string>> made;
+    auto [it, fresh] = made.try_emplace(order);
+    if (!fresh)
+        return it->second;
+    Random r(0x534F5254ull);
+    std::vector<std::string> keys;
+    for (int i = 0; i < kBigLines - 1; ++i) {
+        char buffer[48];
+        std::snprintf(buffer, sizeof buffer, "Kunde %07d %s", i * 13, r.pick(kSurnames));
+        keys.push_back(buffer);
+    }
+    if (order == kNearlySorted) {
+        keys.insert(keys.begin(), "Kunde 9999999 last");
+    } else {
+        keys.push_back("Kunde 9999999 last");
+        for (size_t i = keys.size() - 1; i > 0; --i)
+            std::swap(keys[i], keys[static_cast<size_t>(r.below(static_cast<int>(i + 1)))]);
+    }
+    it->second = std::move(keys);
+    return it->second;
+}
+
+// Sorts a fresh table of one column of keys; filling it is not timed.
+void sortKeys(benchmark::State &state, void (*sort)(KoltraTable, int16_t), const std::vector<std::string> &keys)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        KoltraTable t = ITABNEW(static_cast<int16_t>(keys.size()), 1);
+        for (size_t l = 0; l < keys.size(); ++l)
+            ITABPUT(t, static_cast<int16_t>(l + 1), 1, keys[l].c_str());
+        state.ResumeTiming();
+        sort(t, 1);
+        state.PauseTiming();
+        ITABDELETE(&t);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
+}
+
+void BM_FastSortDistinct(benchmark::State &state)
+{
+    sortKeys(state, ITABFASTSORT, distinctKeys(static_cast<Order>(state.range(0))));
+}
+
+void BM_SmartSortDistinct(benchmark::State &state)
+{
+    sortKeys(state, ITABSMARTSORT, distinctKeys(static_cast<Order>(state.range(0))));
+}
+
+// A table of `lines` lines of which every hundredth holds a text.
+void BM_SmartSortMostlyUnallocated(benchmark::State &state)
+{
+    const auto lines = static_cast<int>(state.range(0));
+    std::vector<std::string> keys(static_cast<size_t>(lines));
+    Random r(0x554E414Cull);
+    for (int l = 0; l < lines; l += 100)
+        keys[static_cast<size_t>(l)] = name(r);
+    for (auto _ : state) {
+        state.PauseTiming();
+        KoltraTable t = ITABNEW(static_cast<int16_t>(lines), 1);
+        for (int l = 0; l < lines; l += 100)
+            ITABPUT(t, static_cast<int16_t>(l + 1), 1, keys[static_cast<size_t>(l)].c_str());
+        state.ResumeTiming();
+        ITABSMARTSORT(t, 1);
+        state.PauseTiming();
+        ITABDELETE(&t);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+
+// The console report, keeping each benchmark's CPU time for the ratios (the machine
+// may be shared, which disturbs wall-clock times more).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                seconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void printRatios() const
+    {
+        std::printf("\n");
+        ratio("BM_FastSortDistinct/order:1", "BM_FastSortDistinct/order:0",
+              "ITABFASTSORT, nearly sorted / random (goal: 2 or less)");
+        ratio("BM_SmartSortDistinct/order:1", "BM_SmartSortDistinct/order:0",
+              "ITABSMARTSORT, nearly sorted / random (goal: 2 or less)");
+        ratio("BM_SmartSortMostlyUnallocated/lines:32000", "BM_SmartSortMostlyUnallocated/lines:16000",
+              "ITABSMARTSORT of mostly unallocated lines, 32 000 / 16 000 lines (n log n: about 2.1; quadratic: 4)");
+    }
+
+private:
+    void ratio(const char *top, const char *bottom, const char *what) const
+    {
+        auto a = seconds_.find(top);
+        auto b = seconds_.find(bottom);
+        if (a != seconds_.end() && b != seconds_.end())
+            std::printf("%s: %.2f\n", what, a->second / b->second);
+    }
+
+    std::map<std::string, double> seconds_;
+};
+
 void columns(benchmark::internal::Benchmark *b)
 {
     b->ArgName("column")->DenseRange(1, kColumns)->Unit(benchmark::kMillisecond);
@@ -269,7 +390,18 @@ BENCHMARK(BM_FastSort)->Apply(columns);
 BENCHMARK(BM_StdSortStrings)->Apply(columns);
 BENCHMARK(BM_AppendRun)->ArgName("lines")->Arg(1000)->Arg(16000)->Arg(65000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemoveRun)->ArgName("lines")->Arg(1000)->Arg(16000)->Arg(65000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FastSortDistinct)->ArgName("order")->Arg(kRandom)->Arg(kNearlySorted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmartSortDistinct)->ArgName("order")->Arg(kRandom)->Arg(kNearlySorted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmartSortMostlyUnallocated)->ArgName("lines")->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "table/quicksort.h"
 #include "table/sort_comparator.h"
 #include "table/table.h"
 #include "table_fixture.h"
@@ -136,32 +137,170 @@ TEST(Sort, QuicksortOrderOfEqualFastKeys)
     }
 }
 
-// Sorted, and the same lines as before, for many shapes of input.
-TEST(Sort, RandomTablesComeOutSortedAndComplete)
+// Every line of a random table, by an order worked out here rather than by the
+// library's comparator: each word's place in the smart order by hand, byte order
+// through std::string. Ties in the smart order keep the lines' previous order.
+TEST(Sort, RandomTablesFollowIndependentOrders)
 {
+    struct Word {
+        const char *text;
+        int smartRank;
+    };
+    const Word words[] = {{"", 0},  {"9", 1},  {"10", 2},  {"A", 3},  {"a", 4},       {"ab", 5},
+                          {"b", 6}, {"x1", 7}, {"x01", 7}, {"z", 8}, {"\xC5", 9}};
     std::mt19937 random(20240601);
-    const char *const words[] = {"", "a", "A", "b", "ab", "10", "9", "x1", "x01", "\xC5", "z"};
     for (uint16_t lines : {2, 3, 4, 5, 7, 8, 16, 33, 100, 1000}) {
         for (uint16_t mode : {kFastAscending, kFastDescending, kSmartAscending, kSmartDescending}) {
             SCOPED_TRACE(testing::Message() << lines << " lines, mode " << mode);
+            std::vector<const Word *> picked;  // null: the line stays unallocated
             std::vector<const char *> texts;
-            for (uint16_t l = 1; l <= lines; ++l)
-                texts.push_back(random() % 10 == 0 ? nullptr : words[random() % std::size(words)]);
+            for (uint16_t l = 1; l <= lines; ++l) {
+                picked.push_back(random() % 10 == 0 ? nullptr : &words[random() % std::size(words)]);
+                texts.push_back(picked.back() ? picked.back()->text : nullptr);
+            }
             auto tTable = numbered(texts);
             Table &t = *tTable;
-            const std::vector<std::string> before = lineNumbers(t);
             t.sortLines(1, mode);
-            EXPECT_EQ(lineNumbers(t), before);
+            const bool descending = (mode & koltra::kSortDescending) != 0;
 
-            koltra::SortComparator comparator;
-            comparator.prepare(t, mode, 1);  // rebuilds smart keys for the new order
-            for (uint16_t l = 2; l <= lines; ++l) {
-                const int r = comparator.compare(t.line(l - 1), t.line(l));
-                if (mode & koltra::kSortFast)
-                    ASSERT_LE(r, 0) << "line " << l;
-                else
-                    ASSERT_LT(r, 0) << "line " << l;  // smart keys are unique
+            // Lines move whole: each keeps its own number beside its text.
+            for (uint16_t l = 1; l <= lines; ++l)
+                if (!t.cellText(l, 2).empty())
+                    ASSERT_EQ(t.cellText(l, 1), picked[std::stoul(std::string(t.cellText(l, 2))) - 1]->text);
+            EXPECT_EQ(lineNumbers(t), lineNumbers(*numbered(texts)));
+
+            std::vector<uint16_t> order(lines);
+            for (uint16_t i = 0; i < lines; ++i)
+                order[i] = i;
+            std::string expected;
+            if (mode & koltra::kSortFast) {
+                // Texts in unsigned byte order, unallocated lines first (last descending).
+                auto key = [&](uint16_t i) {
+                    return std::make_pair(picked[i] ? 1 : 0, std::string(picked[i] ? picked[i]->text : ""));
+                };
+                std::sort(order.begin(), order.end(), [&](uint16_t x, uint16_t y) {
+                    return descending ? key(y) < key(x) : key(x) < key(y);
+                });
+                for (uint16_t i : order)
+                    expected += (i == order.front() ? "" : " ") + std::string(picked[i] ? picked[i]->text : "~");
+                EXPECT_EQ(column(t, 1), expected);
+            } else {
+                // By rank (an unallocated line ranks as the empty text), then by line.
+                auto rank = [&](uint16_t i) { return picked[i] ? picked[i]->smartRank : 0; };
+                std::stable_sort(order.begin(), order.end(), [&](uint16_t x, uint16_t y) {
+                    return descending ? rank(x) > rank(y) : rank(x) < rank(y);
+                });
+                for (uint16_t i : order)
+                    expected += (i == order.front() ? "" : " ") + (picked[i] ? std::to_string(i + 1) : std::string());
+                EXPECT_EQ(column(t, 2), expected);
             }
+        }
+    }
+}
+
+// Keys of nearly sorted tables: sorted, then one line larger than all others added at
+// the top, or the smallest added at the bottom; every key distinct.
+TEST(Sort, NearlySortedTablesWithDistinctKeys)
+{
+    const uint16_t lines = 3000;
+    for (bool largestOnTop : {true, false}) {
+        for (uint16_t mode : {kFastAscending, kFastDescending, kSmartAscending, kSmartDescending}) {
+            SCOPED_TRACE(testing::Message() << (largestOnTop ? "largest on top" : "smallest at the bottom")
+                                            << ", mode " << mode);
+            std::vector<std::string> keys;
+            for (uint16_t i = 0; i < lines; ++i)
+                keys.push_back("k" + std::to_string(100000 + 7 * i));
+            std::vector<std::string> ascending = keys;
+            if (largestOnTop) {
+                keys.insert(keys.begin(), "k999999");
+                ascending.push_back("k999999");
+            } else {
+                keys.push_back("k000001");
+                ascending.insert(ascending.begin(), "k000001");
+            }
+            std::vector<const char *> texts;
+            for (const std::string &k : keys)
+                texts.push_back(k.c_str());
+            auto tTable = numbered(texts);
+            tTable->sortLines(1, mode);
+            std::string expected;
+            for (const std::string &k : ascending)
+                expected += (expected.empty() ? "" : " ") + k;
+            EXPECT_EQ(column(*tTable, 1), (mode & koltra::kSortDescending) ? reversed(expected) : expected);
+        }
+    }
+}
+
+// Where lines with equal keys end after a fast sort is the quicksort's doing, so a
+// large table of many equal keys must come out exactly as the quicksort alone leaves
+// it, both when lines with equal keys differ in another column and when they do not.
+TEST(Sort, FastSortOfEqualKeysEndsWhereTheQuicksortLeavesThem)
+{
+    std::mt19937 random(99);
+    const uint16_t lines = 2000;
+    for (bool differing : {true, false}) {
+        for (uint16_t mode : {kFastAscending, kFastDescending}) {
+            SCOPED_TRACE(testing::Message() << (differing ? "equal keys on differing lines" : "equal lines")
+                                            << ", mode " << mode);
+            Table t(lines, 2);
+            for (uint16_t l = 1; l <= lines; ++l) {
+                if (random() % 13 == 0)
+                    continue;
+                const std::string key = "key " + std::to_string(random() % 50);
+                t.putCell(l, 1, key);
+                t.putCell(l, 2, differing ? std::to_string(l) : key + " again");
+            }
+            // The reference: the quicksort over the slots themselves, comparing as
+            // unsigned bytes with unallocated lines first (last descending).
+            const bool descending = (mode & koltra::kSortDescending) != 0;
+            std::vector<koltra::String *> slots(t.slots() + 1, t.slots() + 1 + lines);
+            koltra::quicksortSlots(slots.data(), lines, [&](const koltra::String *x, const koltra::String *y) {
+                int r;
+                if (!x || !y)
+                    r = (x != nullptr) - (y != nullptr);
+                else
+                    r = x[1].view().compare(y[1].view());
+                r = (r > 0) - (r < 0);
+                return descending ? -r : r;
+            });
+            std::string expected;
+            for (koltra::String *line : slots)
+                expected += line ? std::string(line[1].view()) + "|" + std::string(line[2].view()) + " " : "~ ";
+
+            t.sortLines(1, mode);
+            std::string actual;
+            for (uint16_t l = 1; l <= lines; ++l)
+                actual += t.line(l) ? std::string(t.cellText(l, 1)) + "|" + std::string(t.cellText(l, 2)) + " " : "~ ";
+            EXPECT_EQ(actual, expected);
+        }
+    }
+}
+
+// Without memory for the sort's entry arrays the slots are sorted directly; the order
+// must be the same as with them.
+TEST(Sort, RefusedEntryArraysGiveTheSameOrder)
+{
+    std::mt19937 random(5);
+    const char *const words[] = {"", "a", "b", "B", "a1", "a01", "10", "9", "\xE6"};
+    std::vector<const char *> texts;
+    for (int l = 0; l < 300; ++l)
+        texts.push_back(random() % 9 == 0 ? nullptr : words[random() % std::size(words)]);
+    for (uint16_t mode : {kFastAscending, kFastDescending, kSmartAscending, kSmartDescending}) {
+        auto reference = numbered(texts);
+        reference->sortLines(1, mode);
+        for (int32_t refused : {1, 2}) {  // the entries, then the slots' first order
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", allocation " << refused << " refused");
+            auto t = numbered(texts);
+            FarFailAllocation(refused);
+            t->sortLines(1, mode);
+            // The refusal was spent inside the sort: the next allocation is granted.
+            void *probe = FarAlloc(8);
+            FarFailAllocation(0);
+            EXPECT_NE(probe, nullptr);
+            FarFree(probe, 8);
+            EXPECT_EQ(column(*t, 1), column(*reference, 1));
+            EXPECT_EQ(column(*t, 2), column(*reference, 2));
+            EXPECT_EQ(column(*t, 0), column(*reference, 0));
         }
     }
 }
@@ -241,7 +380,8 @@ TEST(Sort, RefusedLineBlockLeavesTheLineAsItWas)
     auto tTable = numbered({"b", nullptr, "a"});
     Table &t = *tTable;
     t.blankLines(2, 1);
-    FarFailAllocation(2);  // line 1's key buffer is the first, line 2's block the second
+    // The two entry arrays come first, then line 1's key buffer, then line 2's block.
+    FarFailAllocation(4);
     t.sortLines(1, kSmartAscending);
     FarFailAllocation(0);
     EXPECT_EQ(column(t, 1), "~ a b");
