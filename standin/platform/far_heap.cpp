@@ -6,8 +6,16 @@
 // Larger blocks go to malloc. Built with KOLTRA_FARHEAP_SYSTEM every block is its own
 // malloc block and each free is checked against the size it was allocated with, so
 // the sanitizers see every block the libraries own.
+//
+// The heap holds at most its limit (KOLTRA_HEAP_LIMIT, by default half the physical
+// memory) for live blocks, counted as FarBytesInUse counts them; an allocation or a
+// growth past it is refused like any other, so that one call asking for tens of
+// gigabytes fails instead of exhausting the machine.
 #include "platform/platform.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +23,57 @@
 #include <vector>
 
 namespace {
+
+int64_t halfThePhysicalMemory()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return INT64_MAX;
+    return static_cast<int64_t>(pages) / 2 * pageSize;
+}
+
+// KOLTRA_HEAP_LIMIT: a number of bytes, optionally followed by K, M or G (units of
+// 1024, 1024^2, 1024^3). Anything else, or 0, gives the default.
+int64_t limitFromEnvironment()
+{
+    const int64_t fallback = halfThePhysicalMemory();
+    const char *value = std::getenv("KOLTRA_HEAP_LIMIT");
+    if (!value || !*value)
+        return fallback;
+    errno = 0;
+    char *end = nullptr;
+    const unsigned long long n = std::strtoull(value, &end, 10);
+    if (errno || end == value || *value == '-')
+        return fallback;
+    unsigned shift = 0;
+    switch (*end) {
+    case '\0':
+        break;
+    case 'k':
+    case 'K':
+        shift = 10;
+        break;
+    case 'm':
+    case 'M':
+        shift = 20;
+        break;
+    case 'g':
+    case 'G':
+        shift = 30;
+        break;
+    default:
+        return fallback;
+    }
+    if (shift && end[1] != '\0')
+        return fallback;
+    if (n == 0 || n > (static_cast<unsigned long long>(INT64_MAX) >> shift))
+        return fallback;
+    return static_cast<int64_t>(n << shift);
+}
+
+const int64_t configuredLimit = limitFromEnvironment();
+int64_t limit = configuredLimit;
 
 int32_t failCountdown = 0;
 int64_t bytesInUse = 0;
@@ -26,6 +85,7 @@ bool refuseThisOne()
         return false;
     return --failCountdown == 0;
 }
+
 
 #if KOLTRA_FARHEAP_SYSTEM
 
@@ -180,6 +240,16 @@ size_t accounted(size_t bytes)
 
 #endif
 
+// True when a block of `bytes` bytes, replacing one of `oldBytes`, would take the heap
+// past its limit.
+bool beyondLimit(size_t bytes, size_t oldBytes = 0)
+{
+    if (bytes > static_cast<uint64_t>(limit))
+        return true;
+    const int64_t more = static_cast<int64_t>(accounted(bytes)) - static_cast<int64_t>(oldBytes ? accounted(oldBytes) : 0);
+    return more > 0 && more > limit - bytesInUse;
+}
+
 }  // namespace
 
 extern "C" {
@@ -189,6 +259,8 @@ void *FarAlloc(size_t bytes)
     if (bytes == 0)
         bytes = 1;
     if (refuseThisOne())
+        return nullptr;
+    if (beyondLimit(bytes))
         return nullptr;
     void *p = allocate(bytes);
     if (p) {
@@ -219,6 +291,8 @@ void *FarRealloc(void *block, size_t oldBytes, size_t newBytes)
         newBytes = 1;
     if (refuseThisOne())
         return nullptr;
+    if (beyondLimit(newBytes, oldBytes))
+        return nullptr;
     void *p = reallocate(block, oldBytes, newBytes);
     if (p)
         bytesInUse += static_cast<int64_t>(accounted(newBytes)) - static_cast<int64_t>(accounted(oldBytes));
@@ -226,6 +300,10 @@ void *FarRealloc(void *block, size_t oldBytes, size_t newBytes)
 }
 
 void FarFailAllocation(int32_t n) { failCountdown = n > 0 ? n : 0; }
+
+int64_t FarHeapLimit(void) { return limit; }
+
+void FarSetHeapLimit(int64_t bytes) { limit = bytes > 0 ? bytes : configuredLimit; }
 
 int64_t FarBytesInUse(void) { return bytesInUse; }
 

@@ -41,6 +41,12 @@ PLATFORM_API void FarFree(void *block, size_t bytes);
 PLATFORM_API void *FarRealloc(void *block, size_t oldBytes, size_t newBytes);
 /* Test hook: the n-th allocation from now is refused (1 = the next one); 0 cancels. */
 PLATFORM_API void FarFailAllocation(int32_t n);
+/* The most bytes the heap holds for live blocks, counted as FarBytesInUse counts them:
+   KOLTRA_HEAP_LIMIT as read at load, by default half the physical memory. A block or a
+   growth that would go past it is refused. */
+PLATFORM_API int64_t FarHeapLimit(void);
+/* Test hook: sets the limit; 0 or less restores the one read at load. */
+PLATFORM_API void FarSetHeapLimit(int64_t bytes);
 /* Bytes the heap holds for live blocks, counting the rounding of each block. */
 PLATFORM_API int64_t FarBytesInUse(void);
 /* Number of live blocks. */

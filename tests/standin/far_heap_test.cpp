@@ -1,9 +1,12 @@
 // The far heap's resizing: contents kept across the small and large block kinds, the
-// accounting, and refusal leaving the old block as it was.
+// accounting, and refusal leaving the old block as it was; its limit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -45,6 +48,65 @@ TEST(FarHeap, RefusedResizeLeavesTheBlock)
     ASSERT_NE(fresh, nullptr);
     FarFree(fresh, 24);
     FarFree(p, 1000);
+}
+
+TEST(FarHeap, NothingPastTheLimit)
+{
+    const int64_t start = FarBytesInUse();
+    FarSetHeapLimit(start + (1 << 20));
+    void *kept = FarAlloc(600000);
+    ASSERT_NE(kept, nullptr);
+    struct Case {
+        size_t bytes;
+        bool granted;
+    } cases[] = {{100, true}, {300000, true}, {500000, false}, {size_t(-1), false}, {size_t(1) << 40, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        void *p = FarAlloc(c.bytes);
+        EXPECT_EQ(p != nullptr, c.granted);
+        EXPECT_LE(FarBytesInUse(), start + (1 << 20));
+        if (p)
+            FarFree(p, c.bytes);
+    }
+    // Growing past the limit is refused and leaves the block; shrinking always works.
+    EXPECT_EQ(FarRealloc(kept, 600000, 1100000), nullptr);
+    void *smaller = FarRealloc(kept, 600000, 1000);
+    ASSERT_NE(smaller, nullptr);
+    void *big = FarAlloc(900000);
+    EXPECT_NE(big, nullptr);
+    FarFree(big, 900000);
+    FarFree(smaller, 1000);
+    FarSetHeapLimit(0);
+    EXPECT_EQ(FarBytesInUse(), start);
+}
+
+// Half of the physical memory, unless the setting says otherwise.
+TEST(FarHeap, LimitByDefaultIsHalfThePhysicalMemory)
+{
+    if (std::getenv("KOLTRA_HEAP_LIMIT"))
+        GTEST_SKIP() << "KOLTRA_HEAP_LIMIT is set";
+    std::ifstream meminfo("/proc/meminfo");
+    std::string name;
+    int64_t kib = 0;
+    while (meminfo >> name >> kib && name != "MemTotal:")
+        meminfo.ignore(256, '\n');
+    ASSERT_EQ(name, "MemTotal:");
+    EXPECT_NEAR(static_cast<double>(FarHeapLimit()), kib * 1024 / 2.0, 4096.0);
+    FarSetHeapLimit(12345);
+    EXPECT_EQ(FarHeapLimit(), 12345);
+    FarSetHeapLimit(-1);
+    EXPECT_NEAR(static_cast<double>(FarHeapLimit()), kib * 1024 / 2.0, 4096.0);
+}
+
+// Run by the test heap_limit_setting with KOLTRA_HEAP_LIMIT=3M.
+TEST(FarHeap, LimitFromTheSetting)
+{
+    if (!std::getenv("KOLTRA_HEAP_LIMIT"))
+        GTEST_SKIP() << "run with KOLTRA_HEAP_LIMIT=3M by the test heap_limit_setting";
+    EXPECT_EQ(FarHeapLimit(), 3 * 1024 * 1024);
+    void *p = FarAlloc(3 * 1024 * 1024);
+    EXPECT_EQ(p, nullptr);
+    FarFree(p, 3 * 1024 * 1024);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "koltra.h"
+#include "platform/platform.h"
 #include "support/host.h"
 
 using testing_support::lastError;
@@ -120,6 +121,30 @@ TEST_F(LineExports, Copy)
     EXPECT_EQ(lastError(), 420);
     EXPECT_EQ(ITABCOPY(source, 1, nullptr, 1, 1), 0);
     EXPECT_EQ(lastError(), 420);
+}
+
+// Copying into a table of 65 534 columns needs a line block of about 1 MiB for every
+// destination line; past the heap's limit the blocks are refused and those lines stay
+// unallocated, as with any refused line block.
+TEST_F(LineExports, CopyIntoAVeryWideTableStopsAtTheHeapLimit)
+{
+    const int64_t start = FarBytesInUse();
+    const int64_t limit = start + (64 << 20);
+    FarSetHeapLimit(limit);
+    KoltraTable source = ITABNEW(1, 1);
+    ITABPUT(source, 1, 1, "x");
+    KoltraTable wide = ITABNEW(-1, -2);  // 65 535 lines of 65 534 columns
+    EXPECT_EQ(ITABCOPY(source, 1, wide, 1, -1), -1);
+    EXPECT_LE(FarBytesInUse(), limit);
+    EXPECT_GT(FarBytesInUse(), limit - (2 << 20));  // it filled what it could
+    EXPECT_EQ(take(ITABGET(wide, 1, 1)), "x");
+    EXPECT_EQ(take(ITABGET(wide, 70, 1)), "");
+    EXPECT_EQ(ITABGETNUMCOLUMNS(wide), -2);
+    EXPECT_EQ(lastError(), 0);
+    FarSetHeapLimit(0);
+    ITABDELETE(&wide);
+    ITABDELETE(&source);
+    EXPECT_EQ(FarBytesInUse(), start);
 }
 
 TEST_F(LineExports, ZeroHandlesRaise420)
