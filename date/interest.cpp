@@ -1,11 +1,19 @@
 // Simple interest: the amount in extended precision and the year basis.
 #include "date/interest.h"
 
+#include <limits>
+
 #include "date/calendar.h"
 #include "text/convert.h"
 #include "text/rearrange.h"
 
 namespace koltra {
+
+// The amounts programs have stored were formed in the x87 extended format: a 64-bit
+// significand and a 15-bit exponent. Where long double is another format (or just
+// double), every amount would come out different, so such a build must not succeed.
+static_assert(std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::max_exponent == 16384,
+              "simpleInterest needs long double to be the x87 80-bit extended format");
 
 double simpleInterest(int32_t days, double principal, double rate, double perDay)
 {

@@ -165,22 +165,23 @@ bool Table::putCell(uint16_t line, uint16_t column, std::string_view text)
 // The figure programs have always seen: 4 bytes per slot, and per allocated line 12
 // bytes per cell plus the text. The per-line product is kept to 16 bits as it always
 // was (wide tables have always seen it wrap); the slot array's product could only wrap
-// for more lines than tables used to hold, so it is counted in full.
+// for more lines than tables used to hold, so it is counted in full. The sum is kept
+// modulo 2^32, and a total of 2 GiB or more reads as the negative figure it always was.
 int32_t Table::sizeInBytes() const
 {
-    int32_t size = static_cast<int32_t>((uint32_t(lines_) + spareSlots_ + 1) * 4);
+    uint32_t size = (uint32_t(lines_) + spareSlots_ + 1) * 4;
     if (!lineSlots_)
-        return size;
-    const int32_t perLine = static_cast<uint16_t>(12 * (uint32_t(columns_) + 1));
+        return static_cast<int32_t>(size);
+    const uint32_t perLine = static_cast<uint16_t>(12 * (uint32_t(columns_) + 1));
     for (uint32_t l = 0; l <= lines_; ++l) {
         const String *cells = lineSlots_[l];
         if (!cells)
             continue;
         size += perLine;
         for (uint32_t c = 0; c <= columns_; ++c)
-            size += cells[c].length();
+            size += static_cast<uint32_t>(cells[c].length());
     }
-    return size;
+    return static_cast<int32_t>(size);
 }
 
 int16_t Table::columnWidth(int16_t c) const

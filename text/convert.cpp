@@ -266,8 +266,22 @@ double textToReal(const char *text)
                 number += *q;
         }
     }
+    // Made once; null if the C library could not make it.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return strtod_l(number.c_str(), nullptr, cLocale);
+    return detail::decimalToReal(std::move(number), cLocale);
+}
+
+double detail::decimalToReal(std::string number, locale_t c)
+{
+    if (c)
+        return strtod_l(number.c_str(), nullptr, c);
+    // Without the C locale, strtod reads the current one, whose decimal point may not
+    // be '.': put that point in its place.
+    const char *point = localeconv()->decimal_point;
+    if (point && *point && std::strcmp(point, ".") != 0)
+        if (const size_t at = number.find('.'); at != std::string::npos)
+            number.replace(at, 1, point);
+    return std::strtod(number.c_str(), nullptr);
 }
 
 }  // namespace koltra

@@ -7,6 +7,9 @@
 #define KOLTRA_TEXT_CONVERT_H
 
 #include <cstdint>
+#include <string>
+
+#include <locale.h>
 
 #include "host/string.h"
 
@@ -38,6 +41,13 @@ int16_t textToInt(const char *text);
 // White space, then the longest decimal real prefix: sign, digits, point, digits,
 // exponent introduced by E, e, D or d. 0 without one.
 double textToReal(const char *text);
+
+namespace detail {
+// The last step of textToReal: `number` (sign, digits, '.', digits, 'e', sign, digits;
+// each part optional) read in the locale `c`, or, when `c` is null, in the current
+// locale with its own decimal point standing for '.'.
+double decimalToReal(std::string number, locale_t c);
+}  // namespace detail
 
 }  // namespace koltra
 

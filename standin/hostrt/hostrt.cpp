@@ -2,16 +2,20 @@
 // control services, behind a replaceable service table.
 #include "hostrt.h"
 
-#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
+// A host string is one malloc block: this header, then the bytes and a NUL. The bytes
+// are reached through the block's own char storage, not through an array member that
+// would be indexed past its declared size.
 struct HostStringRec {
     uint16_t length;
-    char bytes[1];  // length bytes, then a NUL
 };
 
 namespace {
+
+char *bytesOf(HostString s) { return reinterpret_cast<char *>(s) + sizeof(HostStringRec); }
 
 int16_t lastError = 0;
 int32_t stringsAlive = 0;
@@ -47,20 +51,21 @@ void HostInstallServices(const HostServiceTable *table)
 
 HostString HostCreateString(const char *bytes, uint16_t count)
 {
-    auto *s = static_cast<HostStringRec *>(std::malloc(offsetof(HostStringRec, bytes) + count + 1u));
-    if (!s)
+    void *block = std::malloc(sizeof(HostStringRec) + count + 1u);
+    if (!block)
         return nullptr;
-    s->length = count;
+    HostString s = new (block) HostStringRec{count};
+    char *text = bytesOf(s);
     if (count)
-        std::memcpy(s->bytes, bytes, count);
-    s->bytes[count] = 0;
+        std::memcpy(text, bytes, count);
+    text[count] = 0;
     ++stringsAlive;
     return s;
 }
 
 void HostRaiseError(int16_t number) { lastError = number; }
 
-const char *HostStringData(HostString s) { return s ? s->bytes : ""; }
+const char *HostStringData(HostString s) { return s ? bytesOf(s) : ""; }
 
 uint16_t HostStringLength(HostString s) { return s ? s->length : 0; }
 

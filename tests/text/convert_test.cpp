@@ -137,4 +137,23 @@ TEST(TextToNumber, RealsTakeTheLongestDecimalPrefix)
     EXPECT_DOUBLE_EQ(textToReal(longDigits.c_str()), 10.0 / 3.0);
 }
 
+// The C locale is made once; if it cannot be made, the reading goes on in the current
+// locale and gives the same values.
+TEST(TextToNumber, RealsReadAlikeWithoutTheCLocale)
+{
+    const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    ASSERT_NE(c, locale_t(0));
+    const struct {
+        const char *number;
+        double value;
+    } cases[] = {{"150", 150.0}, {"-2.5", -2.5}, {".5", 0.5}, {"+.25e1", 2.5}, {"2e-2", 0.02}, {"1e400", HUGE_VAL},
+                 {"0.1", 0.1}};
+    for (auto k : cases) {
+        SCOPED_TRACE(k.number);
+        EXPECT_EQ(detail::decimalToReal(k.number, c), k.value);
+        EXPECT_EQ(detail::decimalToReal(k.number, locale_t(0)), k.value);
+    }
+    freelocale(c);
+}
+
 }  // namespace
