@@ -5,6 +5,7 @@
 namespace {
 PlatformCursor current = IDC_ARROW;
 uint32_t changes = 0;
+void (*observer)(PlatformCursor) = nullptr;
 }  // namespace
 
 extern "C" {
@@ -16,11 +17,15 @@ PlatformCursor SetCursor(PlatformCursor cursor)
     PlatformCursor previous = current;
     current = cursor;
     ++changes;
+    if (observer)
+        observer(cursor);
     return previous;
 }
 
 PlatformCursor GetCursor(void) { return current; }
 
 uint32_t PlatformCursorChanges(void) { return changes; }
+
+void PlatformObserveCursors(void (*observe)(PlatformCursor)) { observer = observe; }
 
 }  // extern "C"

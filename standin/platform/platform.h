@@ -64,6 +64,8 @@ PLATFORM_API PlatformCursor SetCursor(PlatformCursor cursor);
 PLATFORM_API PlatformCursor GetCursor(void);
 /* How many times SetCursor has been called (for tests). */
 PLATFORM_API uint32_t PlatformCursorChanges(void);
+/* Test hook: `observer` sees every cursor SetCursor makes current; null removes it. */
+PLATFORM_API void PlatformObserveCursors(void (*observer)(PlatformCursor cursor));
 
 /* ---- Time ----------------------------------------------------------------------- */
 /* Milliseconds since an arbitrary start, wrapping at 2^32. */

@@ -1,5 +1,5 @@
 // Line editing and copy exports: error 51, counts from 16-bit arguments, and the
-// zero-handle rule for both tables of a copy.
+// zero-handle rule for both tables of a copy, and a copy stopped by the heap limit.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,11 +116,6 @@ TEST_F(LineExports, Copy)
     EXPECT_EQ(ITABCOPY(source, 1, d, 0, 0), 4);  // from line 0: everything blanked
     EXPECT_EQ(lines(d), "- - - -");
     EXPECT_EQ(lastError(), 0);
-
-    EXPECT_EQ(ITABCOPY(nullptr, 1, d, 1, 1), 0);
-    EXPECT_EQ(lastError(), 420);
-    EXPECT_EQ(ITABCOPY(source, 1, nullptr, 1, 1), 0);
-    EXPECT_EQ(lastError(), 420);
 }
 
 // Copying into a table of 65 534 columns needs a line block of about 1 MiB for every
@@ -147,20 +142,36 @@ TEST_F(LineExports, CopyIntoAVeryWideTableStopsAtTheHeapLimit)
     EXPECT_EQ(FarBytesInUse(), start);
 }
 
-TEST_F(LineExports, ZeroHandlesRaise420)
+// Every export of this family, with a handle that is 0 or whose table is gone: error
+// 420, result 0, and the live table given beside it untouched.
+TEST_F(LineExports, ZeroAndDeadHandlesRaise420)
 {
-    EXPECT_EQ(ITABINSERTLINE(nullptr, 1), 0);
-    EXPECT_EQ(lastError(), 420);
-    EXPECT_EQ(ITABINSERTLINES(nullptr, 1, 1), 0);
-    EXPECT_EQ(lastError(), 420);
-    ITABREMOVELINE(nullptr, 1);
-    EXPECT_EQ(lastError(), 420);
-    ITABREMOVELINES(nullptr, 1, 1);
-    EXPECT_EQ(lastError(), 420);
-    ITABBLANKLINE(nullptr, 1);
-    EXPECT_EQ(lastError(), 420);
-    ITABBLANKLINES(nullptr, 1, 1);
-    EXPECT_EQ(lastError(), 420);
+    using Call = int16_t (*)(KoltraTable h, KoltraTable live);
+    const struct {
+        const char *name;
+        Call call;
+    } exports[] = {
+        {"ITABINSERTLINE", [](KoltraTable h, KoltraTable) { return ITABINSERTLINE(h, 1); }},
+        {"ITABINSERTLINES", [](KoltraTable h, KoltraTable) { return ITABINSERTLINES(h, 1, 1); }},
+        {"ITABREMOVELINE", [](KoltraTable h, KoltraTable) { return ITABREMOVELINE(h, 1), int16_t(0); }},
+        {"ITABREMOVELINES", [](KoltraTable h, KoltraTable) { return ITABREMOVELINES(h, 1, 1), int16_t(0); }},
+        {"ITABBLANKLINE", [](KoltraTable h, KoltraTable) { return ITABBLANKLINE(h, 1), int16_t(0); }},
+        {"ITABBLANKLINES", [](KoltraTable h, KoltraTable) { return ITABBLANKLINES(h, 1, 1), int16_t(0); }},
+        {"ITABCOPY from it", [](KoltraTable h, KoltraTable live) { return ITABCOPY(h, 1, live, 1, 1); }},
+        {"ITABCOPY into it", [](KoltraTable h, KoltraTable live) { return ITABCOPY(live, 1, h, 1, 1); }},
+    };
+    KoltraTable live = numbered(2);
+    KoltraTable dead = numbered(2);
+    const KoltraTable gone = dead;
+    ITABDELETE(&dead);
+    for (const auto &e : exports) {
+        for (KoltraTable h : {KoltraTable(nullptr), gone}) {
+            SCOPED_TRACE(testing::Message() << e.name << (h ? ", dead handle" : ", 0"));
+            EXPECT_EQ(e.call(h, live), 0);
+            EXPECT_EQ(lastError(), 420);
+            EXPECT_EQ(lines(live), "1 2");
+        }
+    }
 }
 
 }  // namespace

@@ -89,38 +89,87 @@ TEST(SmartKey, LongTextsAreCutBeforeTheTail)
     EXPECT_EQ(hex(builder.build("a", 1, false)), "1C 02 00 80 00 00 01");
 }
 
-TEST(Collation, WeightsOfLettersDigitsAndControls)
+// Every weight of both tables, row by row for the character codes 0x00..0xFF.
+constexpr uint8_t kPrimary[256] = {
+     0,  0,  0,  0,  0,  0,  0,  0,  0,  1,  0,  0,  0,  0,  0,  0,  // 0x
+     0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  // 1x
+     1,  7,  3, 13, 46, 13,  2,  3,  4,  6, 12, 11,  9, 10, 14,  5,  // 2x
+    15, 19, 20, 21, 22, 23, 24, 25, 26, 27,  8,  8,  4, 10,  6,  7,  // 3x
+     2, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,  // 4x
+    43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53,  4,  5,  6,  3, 10,  // 5x
+     3, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,  // 6x
+    43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53,  4,  5,  6, 10,  0,  // 7x
+     0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  // 8x
+     0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  // 9x
+     0,  7, 30, 39, 12, 52,  5, 13,  3, 30, 28,  4, 10, 10, 45,  3,  // Ax
+    42, 11, 20, 21,  3, 40, 43,  9,  9, 19, 42,  6, 16, 17, 18,  7,  // Bx
+    28, 28, 28, 28, 54, 56, 54, 30, 32, 32, 32, 32, 36, 36, 36, 36,  // Cx
+    31, 41, 42, 42, 42, 42, 55, 51, 55, 48, 48, 48, 48, 52, 29, 46,  // Dx
+    28, 28, 28, 28, 54, 56, 54, 30, 32, 32, 32, 32, 36, 36, 36, 36,  // Ex
+    31, 41, 42, 42, 42, 42, 55, 10, 55, 48, 48, 48, 48, 52, 29, 52,  // Fx
+};
+constexpr uint8_t kSecondary[256] = {
+     0,  0,  0,  0,  0,  0,  0,  0,  0,  1,  0,  0,  0,  0,  0,  0,  // 0x
+     0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  // 1x
+     2,  1,  1,  1,  4,  2,  2,  4,  1,  1,  1,  1,  1,  1,  1,  3,  // 2x
+     1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  2,  4,  4,  4,  3,  // 3x
+     1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  // 4x
+     1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  2,  4,  2,  5,  5,  // 5x
+     6,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  // 6x
+     2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  2,  3,  1,  3,  6,  0,  // 7x
+     0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  // 8x
+     0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  // 9x
+     0,  2,  5,  3,  2,  6,  2,  3,  2,  6, 11,  5,  7,  2,  3,  7,  // Ax
+    11,  2,  2,  2,  3,  3,  3,  3,  2,  2, 12,  5,  1,  1,  1,  4,  // Bx
+     3,  5,  7,  9,  3,  1,  1,  3,  3,  5,  7,  9,  3,  5,  7,  9,  // Cx
+     3,  3,  3,  5,  7,  9,  1,  3,  3,  3,  5,  7,  9,  3,  4,  3,  // Dx
+     4,  6,  8, 10,  4,  2,  2,  4,  4,  6,  8, 10,  4,  6,  8, 10,  // Ex
+     4,  4,  4,  6,  8, 10,  2,  3,  4,  4,  6,  8, 10,  4,  3,  5,  // Fx
+};
+
+TEST(Collation, EveryWeightOfBothTables)
+{
+    for (int c = 0; c < 256; ++c) {
+        SCOPED_TRACE(testing::Message() << "character 0x" << std::hex << c);
+        EXPECT_EQ(collation::primaryWeight[c], kPrimary[c]);
+        EXPECT_EQ(collation::secondaryWeight[c], kSecondary[c]);
+    }
+}
+
+// The rules the weights follow, checked on the fixed tables above, so that a slip in
+// copying them shows.
+TEST(Collation, FixedTablesFollowTheirRules)
 {
     for (int i = 0; i < 26; ++i) {
         SCOPED_TRACE(char('A' + i));
-        EXPECT_EQ(collation::primaryWeight['A' + i], 28 + i);
-        EXPECT_EQ(collation::primaryWeight['a' + i], 28 + i);
-        EXPECT_EQ(collation::secondaryWeight['A' + i], 1);
-        EXPECT_EQ(collation::secondaryWeight['a' + i], 2);
+        EXPECT_EQ(kPrimary['A' + i], 28 + i);
+        EXPECT_EQ(kPrimary['a' + i], 28 + i);
+        EXPECT_EQ(kSecondary['A' + i], 1);
+        EXPECT_EQ(kSecondary['a' + i], 2);
     }
-    EXPECT_EQ(collation::primaryWeight['0'], 15);
+    EXPECT_EQ(kPrimary['0'], 15);
     for (int d = 1; d <= 9; ++d)
-        EXPECT_EQ(collation::primaryWeight['0' + d], 18 + d);
+        EXPECT_EQ(kPrimary['0' + d], 18 + d);
     const unsigned char fractions[] = {0xBC, 0xBD, 0xBE};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(collation::primaryWeight[fractions[i]], 16 + i);
+        EXPECT_EQ(kPrimary[fractions[i]], 16 + i);
     struct Letter {
         unsigned char upper, lower, primary;
-    } nordic[] = {{0xC6, 0xE6, 54}, {0xC4, 0xE4, 54}, {0xD8, 0xF8, 55}, {0xD6, 0xF6, 55}, {0xC5, 0xE5, 56},
-                  {0xC9, 0xE9, 32}, {0xD1, 0xF1, 41}, {0xC7, 0xE7, 30}};
-    for (const Letter &l : nordic) {
+    } accented[] = {{0xC6, 0xE6, 54}, {0xC4, 0xE4, 54}, {0xD8, 0xF8, 55}, {0xD6, 0xF6, 55}, {0xC5, 0xE5, 56},
+                    {0xC9, 0xE9, 32}, {0xD1, 0xF1, 41}, {0xC7, 0xE7, 30}, {0xDC, 0xFC, 48}};
+    for (const Letter &l : accented) {
         SCOPED_TRACE(int(l.upper));
-        EXPECT_EQ(collation::primaryWeight[l.upper], l.primary);
-        EXPECT_EQ(collation::primaryWeight[l.lower], l.primary);
-        EXPECT_LT(collation::secondaryWeight[l.upper], collation::secondaryWeight[l.lower]);
+        EXPECT_EQ(kPrimary[l.upper], l.primary);
+        EXPECT_EQ(kPrimary[l.lower], l.primary);
+        EXPECT_LT(kSecondary[l.upper], kSecondary[l.lower]);
     }
     for (int c = 0; c < 256; ++c) {
         const bool control = (c <= 0x08) || (c >= 0x0A && c <= 0x1F) || (c >= 0x7F && c <= 0xA0);
         if (!control)
             continue;
         SCOPED_TRACE(c);
-        EXPECT_EQ(collation::primaryWeight[c], 0);
-        EXPECT_EQ(collation::secondaryWeight[c], 0);
+        EXPECT_EQ(kPrimary[c], 0);
+        EXPECT_EQ(kSecondary[c], 0);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "koltra.h"
 #include "platform/platform.h"
@@ -66,19 +67,30 @@ TEST_F(SortExports, ColumnSignChoosesTheDirection)
     EXPECT_EQ(take(ITABGET(t, 1, 0)), std::string("\xE2\xFD\x00\x80\x00\x00\x04", 7));
 }
 
+std::vector<PlatformCursor> &cursorsShown()
+{
+    static std::vector<PlatformCursor> shown;
+    return shown;
+}
+
 TEST_F(SortExports, WaitCursorIsShownAndPutBack)
 {
     const PlatformCursor before = GetCursor();
+    const PlatformCursor hourglass = LoadCursor(0, IDC_WAIT);
+    ASSERT_NE(before, hourglass);
+    PlatformObserveCursors([](PlatformCursor c) { cursorsShown().push_back(c); });
     for (SortExport sort : {ITABSMARTSORT, ITABFASTSORT}) {
-        const uint32_t changes = PlatformCursorChanges();
+        cursorsShown().clear();
         sort(t, 1);
-        EXPECT_EQ(PlatformCursorChanges(), changes + 2);  // the hourglass, then the old one
+        EXPECT_EQ(cursorsShown(), (std::vector<PlatformCursor>{hourglass, before}));
         EXPECT_EQ(GetCursor(), before);
 
+        cursorsShown().clear();
         sort(nullptr, 1);
         EXPECT_EQ(lastError(), 420);
-        EXPECT_EQ(PlatformCursorChanges(), changes + 2);
+        EXPECT_TRUE(cursorsShown().empty());
     }
+    PlatformObserveCursors(nullptr);
 }
 
 }  // namespace
