@@ -323,19 +323,15 @@ void BM_SmartSortDistinct(benchmark::State &state)
     sortKeys(state, ITABSMARTSORT, distinctKeys(static_cast<Order>(state.range(0))));
 }
 
-// A table of `lines` lines of which every hundredth holds a text.
+// A table of `lines` lines of which only line 1 holds a text; the unallocated lines,
+// which all sort before it, keep their order among themselves.
 void BM_SmartSortMostlyUnallocated(benchmark::State &state)
 {
     const auto lines = static_cast<int>(state.range(0));
-    std::vector<std::string> keys(static_cast<size_t>(lines));
-    Random r(0x554E414Cull);
-    for (int l = 0; l < lines; l += 100)
-        keys[static_cast<size_t>(l)] = name(r);
     for (auto _ : state) {
         state.PauseTiming();
         KoltraTable t = ITABNEW(static_cast<int16_t>(lines), 1);
-        for (int l = 0; l < lines; l += 100)
-            ITABPUT(t, static_cast<int16_t>(l + 1), 1, keys[static_cast<size_t>(l)].c_str());
+        ITABPUT(t, 1, 1, "S\xF8rensen");
         state.ResumeTiming();
         ITABSMARTSORT(t, 1);
         state.PauseTiming();
