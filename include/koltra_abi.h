@@ -10,7 +10,8 @@
  *     with HostStringFree.
  *  4. A table is held through a KoltraTable handle. It belongs to the program from the
  *     export that made it until ITABDELETE or ITABDELETEALL, and either library
- *     accepts a table made by the other.
+ *     accepts a table made by the other. A handle names one table for its whole life:
+ *     once the table is deleted the handle stays dead, even after new tables are made.
  *  5. Bad input never crashes: a zero or dead table handle raises host runtime error
  *     420 and the export returns its neutral result (0, 0.0, a null handle or an empty
  *     host string); out-of-range lines and columns read as empty and write nothing.
