@@ -104,9 +104,12 @@ TEST(FarHeap, LimitFromTheSetting)
     if (!std::getenv("KOLTRA_HEAP_LIMIT"))
         GTEST_SKIP() << "run with KOLTRA_HEAP_LIMIT=3M by the test heap_limit_setting";
     EXPECT_EQ(FarHeapLimit(), 3 * 1024 * 1024);
-    void *p = FarAlloc(3 * 1024 * 1024);
-    EXPECT_EQ(p, nullptr);
-    FarFree(p, 3 * 1024 * 1024);
+    void *over = FarAlloc(3 * 1024 * 1024 + 1);
+    EXPECT_EQ(over, nullptr);
+    FarFree(over, 3 * 1024 * 1024 + 1);
+    void *under = FarAlloc(1024 * 1024);
+    EXPECT_NE(under, nullptr);
+    FarFree(under, 1024 * 1024);
 }
 
 }  // namespace
