@@ -164,9 +164,11 @@ TEST(Sort, RandomTablesFollowIndependentOrders)
             const bool descending = (mode & koltra::kSortDescending) != 0;
 
             // Lines move whole: each keeps its own number beside its text.
-            for (uint16_t l = 1; l <= lines; ++l)
-                if (!t.cellText(l, 2).empty())
+            for (uint16_t l = 1; l <= lines; ++l) {
+                if (!t.cellText(l, 2).empty()) {
                     ASSERT_EQ(t.cellText(l, 1), picked[std::stoul(std::string(t.cellText(l, 2))) - 1]->text);
+                }
+            }
             EXPECT_EQ(lineNumbers(t), lineNumbers(*numbered(texts)));
 
             std::vector<uint16_t> order(lines);
