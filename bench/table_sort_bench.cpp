@@ -6,10 +6,11 @@
 //  - runs of single-line appends (ITABINSERTLINE at line count + 1) and removals
 //    (ITABREMOVELINE at line 1) of three lengths, reported as time per call.
 //  - both sorts on a 65 535-line table with distinct keys in random order and nearly
-//    sorted (sorted, then one larger line added at the top), and the smart sort of
-//    tables whose lines are mostly unallocated, at two sizes. The ratios printed at
-//    the end show whether nearly sorted input costs more than random input (goal: 2
-//    or less) and how the time grows with the line count.
+//    sorted (sorted, then one larger line added at the top); the fast sort on such a
+//    table in which two lines share a key; and the smart sort of tables whose
+//    lines are mostly unallocated, at two sizes. The ratios printed at the end show
+//    whether nearly sorted input costs more than random input (goal: 2 or less) and
+//    how the time grows with the line count.
 // The table has 4 columns of generated text (fixed seed): names with accents and
 // AE, O-slash and A-ring in both cases, codes with embedded numbers, signed decimals,
 // and a column mixing all three; every column has some empty cells. Each sort runs on
@@ -296,14 +297,32 @@ const std::vector<std::string> &distinctKeys(Order order)
     return it->second;
 }
 
-// Sorts a fresh table of one column of keys; filling it is not timed.
+// The keys of distinctKeys, except that two lines share one.
+const std::vector<std::string> &sharedKeys(Order order)
+{
+    static std::map<Order, std::vector<std::string>> made;
+    auto [it, fresh] = made.try_emplace(order);
+    if (!fresh)
+        return it->second;
+    std::vector<std::string> keys = distinctKeys(order);
+    auto first = std::find(keys.begin(), keys.end(), distinctKeys(kNearlySorted)[1]);
+    auto second = std::find(keys.begin(), keys.end(), distinctKeys(kNearlySorted)[2]);
+    *second = *first;
+    it->second = std::move(keys);
+    return it->second;
+}
+
+// Sorts a fresh table whose column 1 holds the keys and column 2 each line's own
+// number; filling it is not timed.
 void sortKeys(benchmark::State &state, void (*sort)(KoltraTable, int16_t), const std::vector<std::string> &keys)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        KoltraTable t = ITABNEW(static_cast<int16_t>(keys.size()), 1);
-        for (size_t l = 0; l < keys.size(); ++l)
+        KoltraTable t = ITABNEW(static_cast<int16_t>(keys.size()), 2);
+        for (size_t l = 0; l < keys.size(); ++l) {
             ITABPUT(t, static_cast<int16_t>(l + 1), 1, keys[l].c_str());
+            ITABPUTLONG(t, static_cast<int16_t>(l + 1), 2, static_cast<int32_t>(l + 1));
+        }
         state.ResumeTiming();
         sort(t, 1);
         state.PauseTiming();
@@ -316,6 +335,13 @@ void sortKeys(benchmark::State &state, void (*sort)(KoltraTable, int16_t), const
 void BM_FastSortDistinct(benchmark::State &state)
 {
     sortKeys(state, ITABFASTSORT, distinctKeys(static_cast<Order>(state.range(0))));
+}
+
+// Two lines with equal keys that differ in column 2: only the quicksort itself can
+// say where they end, so it runs, and nearly sorted input is its worst case.
+void BM_FastSortSharedKeys(benchmark::State &state)
+{
+    sortKeys(state, ITABFASTSORT, sharedKeys(static_cast<Order>(state.range(0))));
 }
 
 void BM_SmartSortDistinct(benchmark::State &state)
@@ -359,6 +385,8 @@ public:
               "ITABFASTSORT, nearly sorted / random (goal: 2 or less)");
         ratio("BM_SmartSortDistinct/order:1", "BM_SmartSortDistinct/order:0",
               "ITABSMARTSORT, nearly sorted / random (goal: 2 or less)");
+        ratio("BM_FastSortSharedKeys/order:1", "BM_FastSortSharedKeys/order:0",
+              "ITABFASTSORT with two equal keys on differing lines, nearly sorted / random (the quicksort's own)");
         ratio("BM_SmartSortMostlyUnallocated/lines:32000", "BM_SmartSortMostlyUnallocated/lines:16000",
               "ITABSMARTSORT of mostly unallocated lines, 32 000 / 16 000 lines (n log n: about 2.1; quadratic: 4)");
     }
@@ -387,6 +415,7 @@ BENCHMARK(BM_StdSortStrings)->Apply(columns);
 BENCHMARK(BM_AppendRun)->ArgName("lines")->Arg(1000)->Arg(16000)->Arg(65000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemoveRun)->ArgName("lines")->Arg(1000)->Arg(16000)->Arg(65000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FastSortDistinct)->ArgName("order")->Arg(kRandom)->Arg(kNearlySorted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastSortSharedKeys)->ArgName("order")->Arg(kRandom)->Arg(kNearlySorted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmartSortDistinct)->ArgName("order")->Arg(kRandom)->Arg(kNearlySorted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmartSortMostlyUnallocated)->ArgName("lines")->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
