@@ -131,6 +131,19 @@ KOLTRA_API void ITABSMARTSORT(KoltraTable table, int16_t column);
    descending. Equal cells may change order. Shows the wait cursor. */
 KOLTRA_API void ITABFASTSORT(KoltraTable table, int16_t column);
 
+/* ---- Tables: directory listings ---- */
+
+/* A new table listing the entries that a DOS wildcard pattern ("C:\DATA\*.TXT")
+   matches, one line per entry, titles in line 0. Mode (its low 4 bits): 0 six columns
+   of ordinary files; 1..6 that many columns; 7 hidden and system files too; 8 files and
+   directories; 9, 11..15 directories only; 10 directories without "." and "..".
+   Columns: File, Ext, Size, Date (YYYYMMDD), Time (HH:MM:SS), Attr (letters A D H R S
+   at positions 1..5); a directory's name ends in "\". Drive letters name host folders
+   (KOLTRA_DRIVE_A..Z; C: is "/"), names match without regard to case, entries come in
+   byte order of their names. A table without lines when nothing matches; 0 only when
+   no table could be made. `reserved` is ignored. Shows the wait cursor. */
+KOLTRA_API KoltraTable ITABDIR(const char *pattern, int16_t reserved, int16_t mode);
+
 /* ---- Text: fields and positions ---- */
 
 /* Positions are 1-based and bytes compare exactly. A separator code names its character
