@@ -12,9 +12,6 @@ namespace {
 // The one buffer shared by every empty value of this library; never freed.
 char sharedEmptyText[1] = {0};
 
-// Refused requests of this library's Strings (see String::refusals).
-uint32_t refusedRequests = 0;
-
 // The length of a text operand of a concatenation or append; a text that is too long
 // makes the result too long as well, which leaves it empty.
 int operandLength(const char *text)
@@ -32,15 +29,13 @@ int String::textLength(const char *text)
     return n > static_cast<size_t>(kMaxLength) ? kTooLong : static_cast<int>(n);
 }
 
-uint32_t String::refusals() { return refusedRequests; }
-
 char *String::allocate(int n)
 {
     if (n < 1 || n > kMaxLength)
         return nullptr;
     auto *p = static_cast<char *>(FarAlloc(static_cast<size_t>(n) + 1));
     if (!p)
-        ++refusedRequests;
+        ++refusedRequests_;
     return p;
 }
 

@@ -36,8 +36,8 @@ public:
     // bytes; kTooLong when the text is longer than kMaxLength.
     static int textLength(const char *text);
     // How many allocations the heap has refused this library's Strings so far; it only
-    // grows.
-    static uint32_t refusals();
+    // grows. Each library has its own count, as it has its own copy of this class.
+    static uint32_t refusals() { return refusedRequests_; }
 
     String() noexcept;  // the empty value (makeEmpty)
     ~String() { release(); }
@@ -99,6 +99,8 @@ private:
     static char *allocate(int n);
     static void free(char *data, int capacity);
     void adopt(char *data, int length, int capacity) noexcept;
+
+    static inline uint32_t refusedRequests_ = 0;
 
     char *data_;
     int16_t length_;

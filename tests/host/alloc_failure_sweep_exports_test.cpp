@@ -184,6 +184,14 @@ std::vector<Row> rows()
          [](KoltraTable) { return number(GETDAYNUMBER("31.12.1995", "dd.mm.yyyy")); }, "71587", "0"},
         {"GETNUMDAYS(\"01.01.1996\",\"01.03.1996\",\"dd.mm.yyyy\",0)",
          [](KoltraTable) { return number(GETNUMDAYS("01.01.1996", "01.03.1996", "dd.mm.yyyy", 0)); }, "60", "0"},
+        // A layout too long to upper-case in place takes a buffer; its refusal must not
+        // pass for invalid dates (error 290).
+        {"GETNUMDAYS(dates, long lower-case layout, 0)",
+         [](KoltraTable) {
+             const std::string layout = "dd.mm.yyyy" + std::string(70, '-');
+             return number(GETNUMDAYS("01.01.1996", "01.03.1996", layout.c_str(), 0));
+         },
+         "60", "0"},
         {"GETDATESTR(71587,\"dd.mm.yyyy\")", [](KoltraTable) { return text(GETDATESTR(71587, "dd.mm.yyyy")); },
          "31.12.1995", ""},
         {"SWAPDATE(\"951231\")", [](KoltraTable) { return text(SWAPDATE("951231")); }, "311295", ""},
