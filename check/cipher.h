@@ -15,7 +15,10 @@
 // encrypts to the empty text; an empty ciphertext decrypts to the empty text. A
 // ciphertext that fails its checks (wrong key, altered or cut text) decrypts, after at
 // least half a second of busy work, to a text of base-32 digits as long as the base
-// ciphertext - never to an error and never to the plain text.
+// ciphertext - never to an error and never to the plain text. The bytes of every
+// result are computed without the far heap; only the finished result is a String, and
+// when the heap refuses it (or it would be longer than String::kMaxLength) the result
+// is the empty text. Decryption has waited its half second before that.
 //
 // The fixed values of the format (the four constants below and the two failure-path
 // keys) are described in docs/ciphers.md; changing the constants makes every stored
@@ -31,19 +34,19 @@
 
 namespace koltra {
 
-String encryptBase(const String &text, const String &key);
-String decryptBase(const String &ciphertext, const String &key);
+String encryptBase(std::string_view text, std::string_view key);
+String decryptBase(std::string_view ciphertext, std::string_view key);
 // Every byte of the result is below 0x80.
-String encrypt7(const String &text, const String &key);
-String decrypt7(const String &ciphertext, const String &key);
+String encrypt7(std::string_view text, std::string_view key);
+String decrypt7(std::string_view ciphertext, std::string_view key);
 // Refuses (empty result) a text whose base ciphertext reaches 4096 bytes, the most its
 // 16-bit output length could count; that is a text of more than 3508 characters.
-String encryptZ(const String &text, const String &key);
+String encryptZ(std::string_view text, std::string_view key);
 // Characters outside the alphabet are not rejected; they make the check fail.
-String decryptZ(const String &ciphertext, const String &key);
+String decryptZ(std::string_view ciphertext, std::string_view key);
 // The keyed XOR layer under the base cipher; it is its own inverse. Empty for an
 // empty text or a key of fewer than two characters.
-String cipherInnerLayer(const String &text, const String &key);
+String cipherInnerLayer(std::string_view text, std::string_view key);
 
 // ---- Implementation details follow: byte-level pieces shared by the three forms ----
 
@@ -78,7 +81,9 @@ void encryptBaseBytes(std::string_view text, std::string_view key, std::string &
 std::string decryptBaseBytes(std::string_view ciphertext, std::string_view key,
                              uint32_t failureMilliseconds = 500);
 // The failure path for a ciphertext: busy re-encryption for `milliseconds` on the
-// platform's tick count, then base-32 digits, as many as the ciphertext has bytes.
+// platform's tick count, then base-32 digits, as many as the ciphertext has bytes (at
+// most String::kMaxLength). Every round runs whatever the ciphertext's length, and none
+// uses the far heap, so nothing can end the wait early.
 std::string failureText(std::string_view ciphertext, const FailureKeys &keys, uint32_t milliseconds);
 
 // Base-32 digits of the bits of `bytes`, least significant bit first; no length limit.

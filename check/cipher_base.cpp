@@ -17,10 +17,11 @@ public:
     KeyStream(std::string_view key, size_t n) : key_(key)
     {
         // Only the low 16 bits of the length reach the digits, as with the 16-bit
-        // integer the format was defined with; valid texts never exceed them.
-        String digits = intToText(static_cast<int16_t>(n));
-        digitCount_ = static_cast<size_t>(digits.length());
-        std::memcpy(digits_, digits.data(), digitCount_);
+        // integer the format was defined with; valid texts never exceed them. The
+        // digits are made on the stack: the stream must not depend on the heap.
+        const NumberText digits = longText(static_cast<int16_t>(n));
+        digitCount_ = static_cast<size_t>(digits.length);
+        std::memcpy(digits_, digits.bytes, digitCount_);
         size_t a = key_.size() + digitCount_;
         uint8_t sum = 0, xorAll = 0;
         for (size_t i = 0; i < a; ++i) {
@@ -183,25 +184,28 @@ std::string decryptBaseBytes(std::string_view ciphertext, std::string_view key, 
 
 namespace koltra {
 
-String cipherInnerLayer(const String &text, const String &key)
+String cipherInnerLayer(std::string_view text, std::string_view key)
 {
-    String out = String::withLength(text.length());
+    const int n = static_cast<int>(text.size());
+    if (text.size() > String::kMaxLength)
+        return String();
+    String out = String::withLength(n);
     auto *bytes = reinterpret_cast<uint8_t *>(out.data());
-    if (out.length() != text.length() || !cipher::innerLayer(text.view(), key.view(), bytes))
+    if (out.length() != n || !cipher::innerLayer(text, key, bytes))
         return String();
     return out;
 }
 
-String encryptBase(const String &text, const String &key)
+String encryptBase(std::string_view text, std::string_view key)
 {
     std::string out;
-    cipher::encryptBaseBytes(text.view(), key.view(), out);
+    cipher::encryptBaseBytes(text, key, out);
     return String::fromView(out);
 }
 
-String decryptBase(const String &ciphertext, const String &key)
+String decryptBase(std::string_view ciphertext, std::string_view key)
 {
-    return String::fromView(cipher::decryptBaseBytes(ciphertext.view(), key.view()));
+    return String::fromView(cipher::decryptBaseBytes(ciphertext, key));
 }
 
 }  // namespace koltra

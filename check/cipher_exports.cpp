@@ -7,11 +7,14 @@ using namespace koltra;
 
 namespace {
 
-using Operation = String (*)(const String &, const String &);
+using Operation = String (*)(std::string_view, std::string_view);
 
+// The arguments are read in place: nothing is allocated before decryption has judged
+// the ciphertext, so a refusal cannot cut the failure path's wait short.
 HostString run(Operation operation, const char *text, const char *key)
 {
-    return frame::guarded([&] { return frame::text(operation(String::fromText(text), String::fromText(key))); });
+    return frame::withTexts({text, key},
+                            [&] { return frame::text(operation(frame::textArg(text), frame::textArg(key))); });
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "check/cipher.h"
 #include "platform/platform.h"
-#include "text/positions.h"
 
 namespace koltra::cipher {
 
@@ -16,14 +15,13 @@ std::string failureText(std::string_view ciphertext, const FailureKeys &keys, ui
     // Elapsed time in unsigned arithmetic, so that the tick count wrapping around
     // during the wait cannot cut it short.
     const uint32_t start = GetTickCount();
+    std::string piece;
     while (GetTickCount() - start < milliseconds) {
-        // The n characters from the second on, padded with spaces; only the first
-        // n + 1 bytes of a round can matter, which keeps the piece a String.
-        String head = String::fromBytes(w.data(), static_cast<int>(std::min(w.size(), n + 1)));
-        String piece = pickText(head, 2, static_cast<int16_t>(n));
-        if (static_cast<size_t>(piece.length()) != n)
-            break;  // the heap refused the piece: keep the last round
-        encryptBaseBytes(piece.view(), keys.scramble, next);
+        // The n characters from the second on, padded with spaces. A round is longer
+        // than n, so only its first n + 1 bytes matter, whatever n is.
+        piece.assign(w, std::min<size_t>(1, w.size()), n);
+        piece.resize(n, ' ');
+        encryptBaseBytes(piece, keys.scramble, next);
         w.swap(next);
     }
     encryptBaseBytes(w, keys.finish, next);

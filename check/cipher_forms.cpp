@@ -56,10 +56,10 @@ std::string fromBase32(std::string_view digits)
 
 namespace koltra {
 
-String encrypt7(const String &text, const String &key)
+String encrypt7(std::string_view text, std::string_view key)
 {
     std::string base;
-    cipher::encryptBaseBytes(text.view(), key.view(), base);
+    cipher::encryptBaseBytes(text, key, base);
     std::string out;
     out.reserve(base.size() + (base.size() + 5) / 6);
     for (size_t start = 0; start < base.size(); start += 6) {
@@ -81,9 +81,9 @@ String encrypt7(const String &text, const String &key)
     return String::fromView(out);
 }
 
-String decrypt7(const String &ciphertext, const String &key)
+String decrypt7(std::string_view ciphertext, std::string_view key)
 {
-    const size_t size = static_cast<size_t>(ciphertext.length());
+    const size_t size = ciphertext.size();
     if (size == 0)
         return String();
     std::string base;
@@ -91,7 +91,7 @@ String decrypt7(const String &ciphertext, const String &key)
     for (size_t start = 0; start < size; start += 7) {
         const size_t end = std::min(start + 7, size);
         auto decoded = [&](size_t i) {
-            return static_cast<uint8_t>(ciphertext.at(static_cast<int>(i)) ^ ((i + 1) % 8));
+            return static_cast<uint8_t>(static_cast<uint8_t>(ciphertext[i]) ^ ((i + 1) % 8));
         };
         const uint8_t flags = decoded(end - 1);
         for (size_t i = start; i + 1 < end; ++i) {
@@ -101,23 +101,23 @@ String decrypt7(const String &ciphertext, const String &key)
             base += static_cast<char>(b);
         }
     }
-    return String::fromView(cipher::decryptBaseBytes(base, key.view()));
+    return String::fromView(cipher::decryptBaseBytes(base, key));
 }
 
-String encryptZ(const String &text, const String &key)
+String encryptZ(std::string_view text, std::string_view key)
 {
     std::string base;
-    cipher::encryptBaseBytes(text.view(), key.view(), base);
+    cipher::encryptBaseBytes(text, key, base);
     if (base.size() > static_cast<size_t>(cipher::kMaxBase32Input))
         return String();
     return String::fromView(cipher::toBase32(base));
 }
 
-String decryptZ(const String &ciphertext, const String &key)
+String decryptZ(std::string_view ciphertext, std::string_view key)
 {
     if (ciphertext.empty())
         return String();
-    return String::fromView(cipher::decryptBaseBytes(cipher::fromBase32(ciphertext.view()), key.view()));
+    return String::fromView(cipher::decryptBaseBytes(cipher::fromBase32(ciphertext), key));
 }
 
 }  // namespace koltra

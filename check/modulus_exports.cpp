@@ -11,13 +11,13 @@ namespace {
 // room for it: the result is then empty, never the text without its check.
 HostString withCheck(const char *text, char (*checkChar)(std::string_view))
 {
-    String t = String::fromText(text);
-    return frame::text(t + checkChar(t.view()));
+    const std::string_view body = frame::textArg(text);
+    return frame::text(String::fromView(body) + checkChar(body));
 }
 
 HostString checkAlone(const char *text, char (*checkChar)(std::string_view))
 {
-    const char c = checkChar(String::fromText(text).view());
+    const char c = checkChar(frame::textArg(text));
     return frame::text(std::string_view(&c, 1));
 }
 
@@ -29,32 +29,32 @@ extern "C" {
 
 HostString MODULUS10(const char *text)
 {
-    return frame::guarded([&] { return withCheck(text, modulus10CheckChar); });
+    return frame::withTexts({text}, [&] { return withCheck(text, modulus10CheckChar); });
 }
 
 HostString MODULUS10CALC(const char *text)
 {
-    return frame::guarded([&] { return checkAlone(text, modulus10CheckChar); });
+    return frame::withTexts({text}, [&] { return checkAlone(text, modulus10CheckChar); });
 }
 
 int16_t MODULUS10VALID(const char *text)
 {
-    return frame::guarded([&] { return boolean(modulus10Valid(String::fromText(text).view())); });
+    return frame::withTexts({text}, [&] { return boolean(modulus10Valid(frame::textArg(text))); });
 }
 
 HostString MODULUS11(const char *text)
 {
-    return frame::guarded([&] { return withCheck(text, modulus11CheckChar); });
+    return frame::withTexts({text}, [&] { return withCheck(text, modulus11CheckChar); });
 }
 
 HostString MODULUS11CALC(const char *text)
 {
-    return frame::guarded([&] { return checkAlone(text, modulus11CheckChar); });
+    return frame::withTexts({text}, [&] { return checkAlone(text, modulus11CheckChar); });
 }
 
 int16_t MODULUS11VALID(const char *text)
 {
-    return frame::guarded([&] { return boolean(modulus11Valid(String::fromText(text).view())); });
+    return frame::withTexts({text}, [&] { return boolean(modulus11Valid(frame::textArg(text))); });
 }
 
 }  // extern "C"

@@ -45,13 +45,20 @@ inline constexpr int32_t kLastDayNumber = 2994988;
 bool isLeapYear(int32_t year);
 
 // A layout with a to z upper-cased (so "dd.mm.yyyy" reads as "DD.MM.YYYY"). It borrows
-// the caller's text when that has no lower-case letter, so keep the text alive.
+// the caller's text when that has no lower-case letter, so keep the text alive. Layouts
+// of ordinary length are upper-cased in place of their own, without the heap; a longer
+// one takes a String, which the heap may refuse (the view is then empty, and the
+// refusal is counted for the export frame).
 class UpperLayout {
 public:
     explicit UpperLayout(std::string_view layout);
+    UpperLayout(const UpperLayout &) = delete;
+    UpperLayout &operator=(const UpperLayout &) = delete;
     std::string_view view() const { return view_; }
 
 private:
+    static constexpr size_t kInline = 64;
+    char inline_[kInline];
     String upper_;
     std::string_view view_;
 };

@@ -20,7 +20,7 @@ extern "C" {
 
 int32_t GETDAYNUMBER(const char *date, const char *layout)
 {
-    return frame::guarded([&] {
+    return frame::withTexts({date, layout}, [&] {
         DateFields fields = readDateText(frame::textArg(date), UpperLayout(frame::textArg(layout)).view());
         return dateToDayNumber(fields.year, fields.month, fields.day);
     });
@@ -28,9 +28,10 @@ int32_t GETDAYNUMBER(const char *date, const char *layout)
 
 int32_t GETNUMDAYS(const char *first, const char *second, const char *layout, int16_t flags)
 {
-    return frame::guarded([&] {
+    return frame::withTexts({first, second, layout}, [&] {
         DayCount count = countDays(frame::textArg(first), frame::textArg(second), UpperLayout(frame::textArg(layout)).view(), flags);
-        if (!count.valid && !(flags & kDayCountNoError))
+        // A refused layout buffer, not the dates, would have made them invalid.
+        if (!count.valid && !(flags & kDayCountNoError) && !frame::refused())
             frame::raise(frame::kErrorInvalidDate);
         return count.days;
     });
@@ -60,7 +61,7 @@ int32_t GETDATELONG(int32_t dayNumber)
 
 HostString GETDATESTR(int32_t dayNumber, const char *layout)
 {
-    return frame::guarded([&] {
+    return frame::withTexts({layout}, [&] {
         UpperLayout upper(frame::textArg(layout));
         // Layouts are short: the text goes straight from the stack to the host.
         char text[64];
@@ -73,7 +74,7 @@ HostString GETDATESTR(int32_t dayNumber, const char *layout)
 
 HostString SWAPDATE(const char *text)
 {
-    return frame::guarded([&] { return frame::text(swapDate(String::fromText(text))); });
+    return frame::withTexts({text}, [&] { return frame::text(swapDate(String::fromText(text))); });
 }
 
 }  // extern "C"

@@ -34,11 +34,20 @@ UpperLayout::UpperLayout(std::string_view layout) : view_(layout)
     auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
     if (std::none_of(layout.begin(), layout.end(), lower))
         return;
-    upper_ = String::fromView(layout);
-    for (int i = 0; i < upper_.length(); ++i)
-        if (char &c = upper_.data()[i]; lower(c))
-            c = static_cast<char>(c - 'a' + 'A');
-    view_ = upper_.view();
+    char *upper = inline_;
+    if (layout.size() > kInline) {
+        upper_ = String::fromView(layout);
+        upper = upper_.data();
+        if (static_cast<size_t>(upper_.length()) != layout.size()) {
+            view_ = {};
+            return;
+        }
+    }
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const char c = layout[i];
+        upper[i] = lower(c) ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    view_ = std::string_view(upper, layout.size());
 }
 
 DateFields readDateText(std::string_view date, std::string_view layout)

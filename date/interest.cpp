@@ -33,8 +33,11 @@ double yearBasisPerDay(std::string_view first, std::string_view layout, int16_t 
         return kPerDay360;
     if (flags & kInterestBasis365)
         return kPerDay365;
-    String year = rearrangeByPattern(first, layout, kYearLayout);
-    return isLeapYear(textToInt(year.data())) ? kPerDay366 : kPerDay365;
+    // The year digits on the stack: a year read from a refused buffer would pick the
+    // wrong basis.
+    char year[5] = {};
+    rearrangeInto(first, layout, kYearLayout, year);
+    return isLeapYear(textToInt(year)) ? kPerDay366 : kPerDay365;
 }
 
 }  // namespace koltra

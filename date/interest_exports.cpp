@@ -13,12 +13,15 @@ double INTEREST(const char *first, const char *second, const char *layout, const
 {
     if (!principal || !rate)
         return 0.0;
-    // Invalid dates raise their error in the day count, which then reports -1 days;
-    // the amount for -1 days follows, as programs have always received it.
-    int32_t days = GETNUMDAYS(first, second, layout, flags);
-    return frame::guarded([&] {
-        return simpleInterest(days, *principal, *rate,
-                              yearBasisPerDay(frame::textArg(first), UpperLayout(frame::textArg(layout)).view(), flags));
+    return frame::withTexts({first, second, layout}, [&] {
+        const UpperLayout upper(frame::textArg(layout));
+        // Invalid dates raise their error as the day count does, which then reports -1
+        // days; the amount for -1 days follows, as programs have always received it.
+        const DayCount count = countDays(frame::textArg(first), frame::textArg(second), upper.view(), flags);
+        if (!count.valid && !(flags & kDayCountNoError) && !frame::refused())
+            frame::raise(frame::kErrorInvalidDate);
+        return simpleInterest(count.days, *principal, *rate,
+                              yearBasisPerDay(frame::textArg(first), upper.view(), flags));
     });
 }
 

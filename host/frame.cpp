@@ -12,6 +12,14 @@ HostString text(std::string_view bytes)
     return HostServices()->createString(bytes.data(), static_cast<uint16_t>(bytes.size()));
 }
 
+bool textsFit(std::initializer_list<const char *> texts)
+{
+    for (const char *t : texts)
+        if (String::textLength(t) == String::kTooLong)
+            return false;
+    return true;
+}
+
 bool isLive(KoltraTable handle) { return FarTableOf(handle) != nullptr; }
 
 Table *table(KoltraTable handle)

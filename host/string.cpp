@@ -12,14 +12,31 @@ namespace {
 // The one buffer shared by every empty value of this library; never freed.
 char sharedEmptyText[1] = {0};
 
-int textLength(const char *text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
+// The length of a text operand of a concatenation or append; a text that is too long
+// makes the result too long as well, which leaves it empty.
+int operandLength(const char *text)
+{
+    const int n = String::textLength(text);
+    return n == String::kTooLong ? String::kMaxLength + 1 : n;
+}
 }  // namespace
+
+int String::textLength(const char *text)
+{
+    if (!text)
+        return 0;
+    const size_t n = strnlen(text, static_cast<size_t>(kMaxLength) + 1);
+    return n > static_cast<size_t>(kMaxLength) ? kTooLong : static_cast<int>(n);
+}
 
 char *String::allocate(int n)
 {
     if (n < 1 || n > kMaxLength)
         return nullptr;
-    return static_cast<char *>(FarAlloc(static_cast<size_t>(n) + 1));
+    auto *p = static_cast<char *>(FarAlloc(static_cast<size_t>(n) + 1));
+    if (!p)
+        ++refusedRequests_;
+    return p;
 }
 
 void String::free(char *data, int capacity)
@@ -64,7 +81,11 @@ void String::release() noexcept
 
 bool String::usesSharedEmpty() const { return data_ == sharedEmptyText; }
 
-String String::fromText(const char *text) { return fromBytes(text, textLength(text)); }
+String String::fromText(const char *text)
+{
+    const int n = textLength(text);
+    return n == kTooLong ? String() : fromBytes(text, n);
+}
 
 String String::fromBytes(const char *bytes, int n)
 {
@@ -144,7 +165,14 @@ void String::appendBytes(const char *bytes, int n)
     length_ = static_cast<int16_t>(total);
 }
 
-void String::append(const char *text) { appendBytes(text, textLength(text)); }
+void String::append(const char *text)
+{
+    const int n = textLength(text);
+    if (n == kTooLong)
+        release();
+    else
+        appendBytes(text, n);
+}
 
 void String::append(char c) { appendBytes(&c, 1); }
 
@@ -211,8 +239,8 @@ String joined(const char *a, int na, const char *b, int nb)
 }  // namespace
 
 String operator+(const String &a, const String &b) { return joined(a.data(), a.length(), b.data(), b.length()); }
-String operator+(const String &a, const char *b) { return joined(a.data(), a.length(), b, textLength(b)); }
-String operator+(const char *a, const String &b) { return joined(a, textLength(a), b.data(), b.length()); }
+String operator+(const String &a, const char *b) { return joined(a.data(), a.length(), b, operandLength(b)); }
+String operator+(const char *a, const String &b) { return joined(a, operandLength(a), b.data(), b.length()); }
 String operator+(const String &a, char b) { return joined(a.data(), a.length(), &b, 1); }
 String operator+(char a, const String &b) { return joined(&a, 1, b.data(), b.length()); }
 

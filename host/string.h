@@ -11,6 +11,11 @@
 //    slack, so capacity equals length after every operation that allocated.
 //  - No value exceeds kMaxLength bytes. A request that the heap refuses or that would
 //    exceed the limit leaves the value empty; nothing is written through null.
+//  - Every request the heap refuses is counted (refusals()), so that the export frame
+//    can tell a result built after a refusal - an empty piece standing in for a text,
+//    a number read from nothing - and give the neutral result instead.
+//  - A C text longer than kMaxLength bytes cannot be held; textLength() is the one
+//    measure of a C text everywhere, and such a text is refused, never cut.
 //
 // Operations that may move the buffer: assignBytes, append, reserve, getBuffer.
 #ifndef KOLTRA_HOST_STRING_H
@@ -24,6 +29,15 @@ namespace koltra {
 class String {
 public:
     static constexpr int kMaxLength = 32767;
+    // textLength() of a C text that cannot be held.
+    static constexpr int kTooLong = -1;
+
+    // Bytes before the first 0 (null counts as empty), reading at most kMaxLength + 1
+    // bytes; kTooLong when the text is longer than kMaxLength.
+    static int textLength(const char *text);
+    // How many allocations the heap has refused this library's Strings so far; it only
+    // grows. Each library has its own count, as it has its own copy of this class.
+    static uint32_t refusals() { return refusedRequests_; }
 
     String() noexcept;  // the empty value (makeEmpty)
     ~String() { release(); }
@@ -32,7 +46,8 @@ public:
     String(const String &) = delete;
     String &operator=(const String &) = delete;
 
-    // Bytes before the first 0; null counts as empty.
+    // Bytes before the first 0; null counts as empty, a text that is too long gives the
+    // empty value.
     static String fromText(const char *text);
     // n bytes, which may include 0 bytes.
     static String fromBytes(const char *bytes, int n);
@@ -72,6 +87,8 @@ public:
     int16_t capacity() const { return capacity_; }
     bool empty() const { return length_ == 0; }
     std::string_view view() const { return {data_, static_cast<size_t>(length_)}; }
+    // As std::string does, so that operations on bytes take Strings and C texts alike.
+    operator std::string_view() const { return view(); }
     unsigned char at(int i) const { return static_cast<unsigned char>(data_[i]); }
 
     // True when the value uses the shared empty buffer (for tests).
@@ -82,6 +99,8 @@ private:
     static char *allocate(int n);
     static void free(char *data, int capacity);
     void adopt(char *data, int length, int capacity) noexcept;
+
+    static inline uint32_t refusedRequests_ = 0;
 
     char *data_;
     int16_t length_;

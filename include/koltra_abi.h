@@ -5,7 +5,10 @@
  *  1. Integers and booleans are int16_t; a boolean is -1 for true and 0 for false.
  *     Longs are int32_t, reals double; a real or integer "by reference" is a pointer.
  *  2. Text arguments are NUL-terminated; a null pointer counts as empty text. The
- *     libraries never write through them.
+ *     libraries never write through them. A text argument longer than 32 767 bytes
+ *     cannot be held and is refused, by every export alike: the export gives its
+ *     neutral result (see 5), raises no error and changes nothing (ITABPUT leaves the
+ *     cell as it was, SUBST leaves *position alone).
  *  3. Text results are host strings (hostrt.h), made for the caller, who frees them
  *     with HostStringFree.
  *  4. A table is held through a KoltraTable handle. It belongs to the program from the
@@ -15,6 +18,10 @@
  *  5. Bad input never crashes: a zero or dead table handle raises host runtime error
  *     420 and the export returns its neutral result (0, 0.0, a null handle or an empty
  *     host string); out-of-range lines and columns read as empty and write nothing.
+ *     When memory runs out during a call, the export gives its neutral result too,
+ *     never a result built from the part it could not make, and raises no error for
+ *     it (ITABINSERTLINE's error 51 excepted); a cell whose new text finds no memory
+ *     keeps its old one.
  *  6. Every export is also found by its ordinal, as the original loader offered.
  */
 #ifndef KOLTRA_ABI_H

@@ -31,10 +31,11 @@ Table *newTable(int16_t lines, int16_t columns)
     return t;
 }
 
-// Puts a String made by a conversion into a cell.
-void putText(KoltraTable h, int16_t line, int16_t column, const String &text)
+// Puts a number's text into a cell; the text is made on the stack, so that a refused
+// allocation can leave the cell as it was but never write an empty or partial number.
+void putNumber(KoltraTable h, int16_t line, int16_t column, const NumberText &text)
 {
-    frame::onTable(h, [&](Table &t) { t.putCell(line, column, text); });
+    frame::onTable(h, [&](Table &t) { t.putCell(line, column, text.view()); });
 }
 
 }  // namespace
@@ -63,27 +64,31 @@ int16_t ITABDELETE(KoltraTable *table)
 
 void ITABPUT(KoltraTable h, int16_t line, int16_t column, const char *text)
 {
-    // The cell copies the text: no String of the argument is needed first.
-    frame::onTable(h, [&](Table &t) { t.putCell(line, column, frame::textArg(text)); });
+    // The cell copies the text: no String of the argument is needed first. A text too
+    // long to be held leaves the cell as it was.
+    frame::onTable(h, [&](Table &t) {
+        if (frame::textsFit({text}))
+            t.putCell(line, column, frame::textArg(text));
+    });
 }
 
 void ITABPUTLINE(KoltraTable h, int16_t line, const char *text) { ITABPUT(h, line, 1, text); }
 
 void ITABPUTINT(KoltraTable h, int16_t line, int16_t column, int16_t value)
 {
-    putText(h, line, column, intToText(value));
+    putNumber(h, line, column, longText(value));
 }
 
 void ITABPUTLONG(KoltraTable h, int16_t line, int16_t column, int32_t value)
 {
-    putText(h, line, column, longToText(value));
+    putNumber(h, line, column, longText(value));
 }
 
 void ITABPUTREAL(KoltraTable h, int16_t line, int16_t column, const double *value)
 {
     frame::onTable(h, [&](Table &t) {
         if (value)
-            t.putCell(line, column, realToText(*value, -1));
+            t.putCell(line, column, realText(*value, -1).view());
     });
 }
 
@@ -94,19 +99,21 @@ HostString ITABGET(KoltraTable h, int16_t line, int16_t column)
 
 HostString ITABGETLINE(KoltraTable h, int16_t line) { return ITABGET(h, line, 1); }
 
+// The numeric reads parse the cell where it lies (its bytes are always followed by a
+// 0; an unallocated cell reads as null): nothing is allocated, so nothing can be refused.
 int16_t ITABGETINT(KoltraTable h, int16_t line, int16_t column)
 {
-    return frame::onTable(h, [&](Table &t) { return textToInt(t.getCell(line, column).data()); });
+    return frame::onTable(h, [&](Table &t) { return textToInt(t.cellText(line, column).data()); });
 }
 
 int32_t ITABGETLONG(KoltraTable h, int16_t line, int16_t column)
 {
-    return frame::onTable(h, [&](Table &t) { return textToLong(t.getCell(line, column).data()); });
+    return frame::onTable(h, [&](Table &t) { return textToLong(t.cellText(line, column).data()); });
 }
 
 double ITABGETREAL(KoltraTable h, int16_t line, int16_t column)
 {
-    return frame::onTable(h, [&](Table &t) { return textToReal(t.getCell(line, column).data()); });
+    return frame::onTable(h, [&](Table &t) { return textToReal(t.cellText(line, column).data()); });
 }
 
 int16_t ITABGETNUMLINES(KoltraTable h)

@@ -9,7 +9,9 @@ extern "C" {
 
 int16_t ITABFIND(KoltraTable h, const char *text, int16_t first, int16_t column, int16_t rule)
 {
-    return frame::onTable(h, [&](Table &t) {
+    return frame::onTable(h, [&](Table &t) -> int16_t {
+        if (!frame::textsFit({text}))
+            return 0;
         return static_cast<int16_t>(t.findLine(String::fromText(text), static_cast<uint16_t>(first),
                                                static_cast<uint16_t>(column), static_cast<uint16_t>(rule)));
     });
@@ -17,7 +19,9 @@ int16_t ITABFIND(KoltraTable h, const char *text, int16_t first, int16_t column,
 
 int16_t ITABFINDGE(KoltraTable h, const char *text, int16_t column)
 {
-    return frame::onTable(h, [&](Table &t) {
+    return frame::onTable(h, [&](Table &t) -> int16_t {
+        if (!frame::textsFit({text}))
+            return 0;
         return static_cast<int16_t>(t.findGreaterOrEqual(String::fromText(text), static_cast<uint16_t>(column)));
     });
 }

@@ -2,6 +2,7 @@
 #include "table/table.h"
 
 #include <new>
+#include <utility>
 
 #include "platform/platform.h"
 #include "table/line_block.h"
@@ -150,7 +151,7 @@ void Table::getCellInto(uint16_t line, uint16_t column, String &target) const
 
 bool Table::putCell(uint16_t line, uint16_t column, std::string_view text)
 {
-    if (column > columns_ || !lineSlots_ || line > lines_)
+    if (column > columns_ || !lineSlots_ || line > lines_ || text.size() > String::kMaxLength)
         return false;
     String *&cells = lineSlots_[line];
     if (!cells) {
@@ -158,7 +159,17 @@ bool Table::putCell(uint16_t line, uint16_t column, std::string_view text)
         if (!cells)
             return false;
     }
-    cells[column].assignBytes(text.data(), static_cast<int>(text.size()));
+    String &cell = cells[column];
+    const int n = static_cast<int>(text.size());
+    if (n <= cell.capacity()) {
+        cell.assignBytes(text.data(), n);
+        return true;
+    }
+    // A new buffer first, so that a refused one leaves the cell as it was.
+    String grown = String::fromBytes(text.data(), n);
+    if (grown.length() != n)
+        return false;
+    cell = std::move(grown);
     return true;
 }
 

@@ -47,8 +47,9 @@ public:
     void getCellInto(uint16_t line, uint16_t column, String &target) const;
     // The cell's bytes without copying; valid until the cell changes.
     std::string_view cellText(uint16_t line, uint16_t column) const;
-    // Writes a cell, allocating its line first if needed. False out of range or when
-    // the line block is refused (the cell is then not written).
+    // Writes a cell, allocating its line first if needed. False out of range, for a
+    // text longer than String::kMaxLength, or when the line block or the cell's buffer
+    // is refused; the cell is then as it was.
     bool putCell(uint16_t line, uint16_t column, std::string_view text);
     bool putCell(uint16_t line, uint16_t column, const String &text) { return putCell(line, column, text.view()); }
 

@@ -1,6 +1,7 @@
 // Exchanging two characters and converting line breaks.
 #include "text/characters.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace koltra {
@@ -9,7 +10,8 @@ namespace {
 
 constexpr char kCR = 13, kLF = 10;
 
-int cTextLength(const char *text) { return text ? static_cast<int>(strnlen(text, String::kMaxLength)) : 0; }
+// A text too long to be held reads as empty, as it does everywhere.
+int cTextLength(const char *text) { return std::max(String::textLength(text), 0); }
 
 }  // namespace
 

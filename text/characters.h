@@ -1,7 +1,7 @@
 // Character-by-character rewriting: exchanging two characters and converting line
-// breaks. The texts are C texts, read up to their first 0 byte and at most
-// String::kMaxLength bytes; a null text reads as empty. Results may hold 0 bytes where
-// stated. A result whose buffer the heap refuses is the empty text.
+// breaks. The texts are C texts, read up to their first 0 byte; a null text, and one
+// longer than String::kMaxLength (String::textLength), reads as empty. Results may
+// hold 0 bytes where stated. A result whose buffer the heap refuses is the empty text.
 #ifndef KOLTRA_TEXT_CHARACTERS_H
 #define KOLTRA_TEXT_CHARACTERS_H
 

@@ -126,12 +126,20 @@ String fromChars(const char *first, const char *last) { return String::fromBytes
 
 }  // namespace
 
-String realToText(double v, int16_t decimals)
+String realToText(double v, int16_t decimals) { return String::fromView(realText(v, decimals).view()); }
+
+NumberText realText(double v, int16_t decimals)
 {
+    NumberText text;
+    auto word = [&](std::string_view w) {
+        w.copy(text.bytes, w.size());
+        text.length = static_cast<int>(w.size());
+        return text;
+    };
     if (std::isnan(v))
-        return String::fromText("NAN");
+        return word("NAN");
     if (std::isinf(v))
-        return String::fromText(v < 0 ? "-INF" : "INF");
+        return word(v < 0 ? "-INF" : "INF");
     if (decimals >= 0 && decimals <= 14)
         v = v >= 0 ? v + kRounding[decimals] : v - kRounding[decimals];
 
@@ -139,7 +147,7 @@ String realToText(double v, int16_t decimals)
     expand(std::fabs(v), x);
     const bool negative = v < 0;
 
-    char out[360];
+    char *out = text.bytes;
     int n = 0;
     if (negative)
         out[n++] = '-';
@@ -171,16 +179,19 @@ String realToText(double v, int16_t decimals)
             n += k;
         }
     }
-    return String::fromBytes(out, n);
+    text.length = n;
+    return text;
 }
 
 String intToText(int16_t value) { return longToText(value); }
 
-String longToText(int32_t value)
+String longToText(int32_t value) { return String::fromView(longText(value).view()); }
+
+NumberText longText(int32_t value)
 {
-    char buf[16];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return fromChars(buf, r.ptr);
+    NumberText text;
+    text.length = static_cast<int>(std::to_chars(text.bytes, text.bytes + sizeof text.bytes, value).ptr - text.bytes);
+    return text;
 }
 
 String longToHexText(int32_t value, int16_t digits)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <locale.h>
 
@@ -25,6 +26,16 @@ String realToText(double value, int16_t decimals);
 
 String intToText(int16_t value);
 String longToText(int32_t value);
+
+// The texts of realToText and longToText built on the stack, for callers whose result
+// must not depend on the heap (a cell written from a number, a key stream).
+struct NumberText {
+    char bytes[360];
+    int length = 0;
+    std::string_view view() const { return {bytes, static_cast<size_t>(length)}; }
+};
+NumberText realText(double value, int16_t decimals);
+NumberText longText(int32_t value);
 // Hexadecimal of the 32 bits. digits 0: lower case, no leading zeros. Otherwise upper
 // case padded with zeros or cut to its last `digits` digits (at most 8). A negative
 // count counts as 0.

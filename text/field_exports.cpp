@@ -10,30 +10,29 @@ extern "C" {
 
 HostString PICK(const char *text, int16_t position, int16_t length)
 {
-    return frame::guarded([&] { return frame::text(pickText(String::fromText(text), position, length)); });
+    return frame::withTexts({text}, [&] { return frame::text(pickText(String::fromText(text), position, length)); });
 }
 
 HostString PICKWORD(const char *text, int16_t field, int16_t separator)
 {
-    return frame::guarded([&] { return frame::text(pickField(String::fromText(text).data(), field, separator)); });
+    return frame::withTexts({text}, [&] { return frame::text(pickField(text, field, separator)); });
 }
 
 HostString PICKWORDS(const char *text, int16_t first, int16_t count, int16_t separator)
 {
-    return frame::guarded(
-        [&] { return frame::text(pickFields(String::fromText(text).data(), first, count, separator)); });
+    return frame::withTexts({text}, [&] { return frame::text(pickFields(text, first, count, separator)); });
 }
 
 HostString PLACE(const char *source, const char *target, int16_t position, int16_t length)
 {
-    return frame::guarded([&] {
+    return frame::withTexts({source, target}, [&] {
         return frame::text(placeText(String::fromText(source), String::fromText(target), position, length));
     });
 }
 
 HostString STRIP(const char *text, const char *character, int16_t mode)
 {
-    return frame::guarded([&] {
+    return frame::withTexts({text, character}, [&] {
         // The mode may come in the high byte, as the readers' option words carry it.
         const int16_t m = mode < 256 ? mode : static_cast<int16_t>(mode / 256);
         const char c = character ? character[0] : '\0';

@@ -17,7 +17,8 @@ uint8_t quoteChar = 0;
 
 unsigned char separatorChar(int16_t separator) { return static_cast<unsigned char>(std::abs(int{separator}) & 0xFF); }
 
-size_t cTextLength(const char *text) { return strnlen(text, String::kMaxLength); }
+// A text too long to be held reads as empty, as it does everywhere.
+size_t cTextLength(const char *text) { return static_cast<size_t>(std::max(String::textLength(text), 0)); }
 
 }  // namespace
 

@@ -9,8 +9,9 @@
 //    separators at the very start of the text open no field.
 //  - 0 (and -32768) names the character code 0, which never occurs inside a C text, so
 //    the whole text is field 1.
-// Field numbers are 1-based. The texts are C texts, read up to their first 0 byte and
-// at most String::kMaxLength bytes; a null text reads as the empty text. Nothing here
+// Field numbers are 1-based. The texts are C texts, read up to their first 0 byte; a
+// null text, and one longer than String::kMaxLength (String::textLength), reads as the
+// empty text. Nothing here
 // reports errors; a missing field gives the empty text.
 //
 // One process-wide value takes part: the quote character, 0 except while

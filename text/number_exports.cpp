@@ -10,9 +10,8 @@ extern "C" {
 
 HostString FORMNUM(double value, int16_t decimals, int16_t width, const char *format)
 {
-    return frame::guarded([&] {
-        String f = String::fromText(format);
-        return frame::text(formatNumber(value, decimals, width, f.view()));
+    return frame::withTexts({format}, [&] {
+        return frame::text(formatNumber(value, decimals, width, frame::textArg(format)));
     });
 }
 

@@ -2,6 +2,7 @@
 #include "text/rearrange.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace koltra {
@@ -35,23 +36,25 @@ void rearrangeInto(std::string_view source, std::string_view fromPattern, std::s
     if (toPattern.empty())
         return;
     std::memcpy(out, toPattern.data(), toPattern.size());
-    const int fromLength = static_cast<int>(fromPattern.size());
+    // Only a letter's last run in fromPattern counts, so the runs are walked from the
+    // right and each letter is placed once: at most one scan of toPattern per letter,
+    // which keeps the time linear in the patterns' lengths.
+    uint64_t placed[4] = {};
     const int sourceLength = static_cast<int>(source.size());
-    for (int i = 0; i < fromLength;) {
-        const auto x = static_cast<unsigned char>(fromPattern[i]);
-        if (!isPlaceholder(x)) {
-            ++i;
+    for (int i = static_cast<int>(fromPattern.size()); i > 0;) {
+        const auto x = static_cast<unsigned char>(fromPattern[i - 1]);
+        int r1 = 1;
+        while (r1 < i && static_cast<unsigned char>(fromPattern[i - 1 - r1]) == x)
+            ++r1;
+        const int end = i;  // the run is [end - r1, end)
+        i -= r1;
+        if (!isPlaceholder(x) || (placed[x / 64] >> (x % 64)) & 1)
             continue;
-        }
-        const int r1 = runAt(fromPattern, i, x);
-        i += r1;  // the run is [i - r1, i)
-        // Patterns are a few characters long: plain loops beat the library calls here.
-        const int toLength = static_cast<int>(toPattern.size());
-        int g = 0;
-        while (g < toLength && static_cast<unsigned char>(toPattern[g]) != x)
-            ++g;
-        if (g == toLength)
+        placed[x / 64] |= uint64_t{1} << (x % 64);
+        const auto *hit = static_cast<const char *>(std::memchr(toPattern.data(), x, toPattern.size()));
+        if (!hit)
             continue;
+        const int g = static_cast<int>(hit - toPattern.data());
         const int r2 = runAt(toPattern, g, x);
         const int j = std::min(r1, r2);
         // The rightmost j characters of the source run, read as spaces past the source's
@@ -59,7 +62,7 @@ void rearrangeInto(std::string_view source, std::string_view fromPattern, std::s
         char *dst = out + g;
         for (int k = 0; k < r2 - j; ++k)
             *dst++ = '0';
-        for (int k = i - j; k < i; ++k)
+        for (int k = end - j; k < end; ++k)
             *dst++ = k < sourceLength ? source[k] : ' ';
     }
 }

@@ -11,16 +11,18 @@ extern "C" {
 
 int16_t FIND(const char *pattern, const char *text, int16_t start)
 {
-    return frame::guarded([&] { return findText(String::fromText(pattern), String::fromText(text), start); });
+    return frame::withTexts({pattern, text},
+                             [&] { return findText(String::fromText(pattern), String::fromText(text), start); });
 }
 
 HostString SUBST(const char *pattern, const char *replacement, const char *text, int16_t *position)
 {
-    return frame::guarded([&] {
+    return frame::withTexts({pattern, replacement, text}, [&] {
         String t = String::fromText(text);
         const int16_t next =
             substText(String::fromText(pattern), String::fromText(replacement), t, position ? *position : 0);
-        if (position)
+        // After a refusal the call gives its neutral result and leaves the position alone.
+        if (position && !frame::refused())
             *position = next;
         return frame::text(t);
     });
@@ -28,7 +30,7 @@ HostString SUBST(const char *pattern, const char *replacement, const char *text,
 
 HostString SUBSTALL(const char *pattern, const char *replacement, const char *text)
 {
-    return frame::guarded([&] {
+    return frame::withTexts({pattern, replacement, text}, [&] {
         String t = String::fromText(text);
         substAll(String::fromText(pattern), String::fromText(replacement), t);
         return frame::text(t);
@@ -37,7 +39,7 @@ HostString SUBSTALL(const char *pattern, const char *replacement, const char *te
 
 HostString SWAPSTR(const char *text, const char *fromPattern, const char *toPattern)
 {
-    return frame::guarded([&] {
+    return frame::withTexts({text, fromPattern, toPattern}, [&] {
         return frame::text(
             rearrangeByPattern(frame::textArg(text), frame::textArg(fromPattern), frame::textArg(toPattern)));
     });
@@ -45,12 +47,12 @@ HostString SWAPSTR(const char *text, const char *fromPattern, const char *toPatt
 
 HostString SWAPCHRS(const char *text, const char *pair)
 {
-    return frame::guarded([&] { return frame::text(swapChars(String::fromText(text).data(), String::fromText(pair).data())); });
+    return frame::withTexts({text, pair}, [&] { return frame::text(swapChars(text, pair)); });
 }
 
 HostString CRLF(const char *text, int16_t code)
 {
-    return frame::guarded([&] { return frame::text(convertLineBreaks(String::fromText(text).data(), code)); });
+    return frame::withTexts({text}, [&] { return frame::text(convertLineBreaks(text, code)); });
 }
 
 }  // extern "C"

@@ -82,7 +82,7 @@ int main(void)
         CHECK(GETNUMDAYS("19950131", "19950301", "YYYYMMDD", 1) == 31);
         CHECK(GETNUMDAYS("19951301", "19950301", "YYYYMMDD", 0) == -1);
         CHECK(HostTakeError() == 290);
-        CHECK(INTEREST("19960101", "19970101", "YYYYMMDD", &principal, &rate, 0) > 99.999999);
+        CHECK(INTEREST("19960101", "19970101", "YYYYMMDD", &principal, &rate, 0) == 100.0);
     }
 
     /* Ciphers: what ENCRYPT returns goes back in as a C string. */

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "koltra.h"
+#include "platform/platform.h"
 #include "support/host.h"
 
 using testing_support::lastError;
@@ -89,6 +90,42 @@ TEST_F(CipherExports, WrongKeysTakeTheFailurePath)
         // A designed cost: at least half a second, by the millisecond tick count.
         EXPECT_GE(elapsed, std::chrono::milliseconds(490));
     }
+}
+
+// A tick count that moves on 10 ms at every reading and remembers the span read.
+uint32_t ticks = 0, firstTick = 0;
+bool ticked = false;
+uint32_t nextTick()
+{
+    ticks += 10;
+    if (!ticked)
+        firstTick = ticks;
+    ticked = true;
+    return ticks;
+}
+
+TEST_F(CipherExports, TheFailurePathWaitsWhateverTheLengthAndWhicheverAllocationIsRefused)
+{
+    std::mt19937 rng(5);
+    // 28 084 characters make the longest base ciphertext, 32 767 bytes.
+    const std::string longest = take(ENCRYPT(randomText(rng, 28084).c_str(), "key"));
+    ASSERT_EQ(longest.size(), 32767u);
+    const std::string shortOne = take(ENCRYPT("Kundennummer 10473", "key"));
+    PlatformSetTickSource(nextTick);
+    for (const std::string *ciphertext : {&shortOne, &longest}) {
+        for (int32_t refused = 0; refused <= 8; ++refused) {
+            SCOPED_TRACE(testing::Message() << ciphertext->size() << " bytes, allocation " << refused << " refused");
+            ticked = false;
+            FarFailAllocation(refused);
+            const std::string result = take(DECRYPT(ciphertext->c_str(), "wrong"));
+            FarFailAllocation(0);
+            EXPECT_TRUE(ticked);
+            EXPECT_GE(ticks - firstTick, 500u);
+            // The digits, or nothing when their own buffer was refused.
+            EXPECT_TRUE(result.empty() || (result.size() == ciphertext->size() && isBase32(result)));
+        }
+    }
+    PlatformSetTickSource(nullptr);
 }
 
 TEST_F(CipherExports, EmptyAndNullArguments)

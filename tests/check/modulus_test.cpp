@@ -62,52 +62,58 @@ TEST(CheckDigits, EverySingleDigitChangeIsDetected)
             }
 }
 
-TEST(CheckDigits, Modulus10)
+TEST(CheckDigits, CheckCharacters)
 {
+    const CheckChar m10 = koltra::modulus10CheckChar, m11 = koltra::modulus11CheckChar;
     struct Case {
+        CheckChar checkChar;
         std::string_view body;
         char expected;
     } cases[] = {
-        {"7992739871", '3'}, {"7992-7398-71", '3'}, {"7992 7398 71", '3'}, {"", '0'},  {"abc", '0'},
-        {"0", '0'},          {"1", '8'},            {"9", '1'},            {"18", '2'}, {"x7x9x", '4'},
+        {m10, "7992739871", '3'},   {m10, "7992-7398-71", '3'}, {m10, "7992 7398 71", '3'},
+        {m10, "", '0'},             {m10, "abc", '0'},          {m10, "0", '0'},
+        {m10, "1", '8'},            {m10, "9", '1'},            {m10, "18", '2'},
+        {m10, "x7x9x", '4'},
+        {m11, "1234567", '4'},  // 2x7 + 3x6 + 4x5 + 5x4 + 6x3 + 7x2 + 2x1 = 106, remainder 7
+        {m11, "6", '-'},        // 12, remainder 1: no digit fits
+        {m11, "14", '0'},       // 11, remainder 0
+        {m11, "", '0'},
+        {m11, "1.234.567", '4'},
+        {m11, "1000000", '9'},  // position 7 weighs 2 again: remainder 2
+        {m11, "100000", '4'},   // position 6 weighs 7
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.body);
-        EXPECT_EQ(koltra::modulus10CheckChar(c.body), c.expected);
+        SCOPED_TRACE(testing::Message() << (c.checkChar == m10 ? "modulus 10 " : "modulus 11 ") << c.body);
+        EXPECT_EQ(c.checkChar(c.body), c.expected);
     }
-    EXPECT_TRUE(koltra::modulus10Valid("79927398713"));
-    EXPECT_FALSE(koltra::modulus10Valid("79927398710"));
-    EXPECT_TRUE(koltra::modulus10Valid("7992-7398-71-3"));
-    EXPECT_FALSE(koltra::modulus10Valid("79927398713 "));  // the last character is the check
-    EXPECT_TRUE(koltra::modulus10Valid("0"));              // a body without digits checks to 0
-    EXPECT_FALSE(koltra::modulus10Valid("5"));
-    EXPECT_FALSE(koltra::modulus10Valid(""));
 }
 
-TEST(CheckDigits, Modulus11)
+TEST(CheckDigits, Validity)
 {
+    const Valid m10 = koltra::modulus10Valid, m11 = koltra::modulus11Valid;
     struct Case {
-        std::string_view body;
-        char expected;
+        Valid valid;
+        std::string_view text;
+        bool expected;
     } cases[] = {
-        {"1234567", '4'},  // 2x7 + 3x6 + 4x5 + 5x4 + 6x3 + 7x2 + 2x1 = 106, remainder 7
-        {"6", '-'},        // 12, remainder 1: no digit fits
-        {"14", '0'},       // 11, remainder 0
-        {"", '0'},
-        {"1.234.567", '4'},
-        {"1000000", '9'},  // position 7 weighs 2 again: remainder 2
-        {"100000", '4'},   // position 6 weighs 7
+        {m10, "79927398713", true},
+        {m10, "79927398710", false},
+        {m10, "7992-7398-71-3", true},
+        {m10, "79927398713 ", false},  // the last character is the check
+        {m10, "0", true},              // a body without digits checks to 0
+        {m10, "5", false},
+        {m10, "", false},
+        {m11, "6-", true},
+        {m11, "60", false},
+        {m11, "6x", false},
+        {m11, "0", true},
+        {m11, "", false},
+        {m11, "1234567-", false},  // '-' only where remainder 1 asks for it
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.body);
-        EXPECT_EQ(koltra::modulus11CheckChar(c.body), c.expected);
+        SCOPED_TRACE(testing::Message() << (c.valid == m10 ? "modulus 10 " : "modulus 11 ") << c.text);
+        EXPECT_EQ(c.valid(c.text), c.expected);
     }
-    EXPECT_TRUE(koltra::modulus11Valid("6-"));
-    EXPECT_FALSE(koltra::modulus11Valid("60"));
-    EXPECT_FALSE(koltra::modulus11Valid("6x"));
-    EXPECT_TRUE(koltra::modulus11Valid("0"));
-    EXPECT_FALSE(koltra::modulus11Valid(""));
-    EXPECT_FALSE(koltra::modulus11Valid("1234567-"));  // '-' only where remainder 1 asks for it
 }
 
 TEST(CheckDigits, SumsBeyondSixteenBitsStayExact)

@@ -94,26 +94,23 @@ TEST(Interest, AmountRoundsLikeTheExtendedModelToTheLastBit)
 
 TEST(Interest, SampleAmounts)
 {
-    EXPECT_DOUBLE_EQ(simpleInterest(365, 1000, 10, kPerDay365), 100.0);
-    EXPECT_NEAR(simpleInterest(365, 1000, 10, kPerDay360), 101.3888888888889, 1e-12);
-    EXPECT_DOUBLE_EQ(simpleInterest(366, 1000, 10, kPerDay366), 100.0);
-    EXPECT_NEAR(simpleInterest(31, 1000, 10, kPerDay365), 8.493150684931507, 1e-12);
-    EXPECT_EQ(simpleInterest(-365, 1000, 10, kPerDay365), -simpleInterest(365, 1000, 10, kPerDay365));
-    EXPECT_EQ(simpleInterest(0, 1000, 10, kPerDay365), 0.0);
-}
-
-TEST(Interest, ReciprocalsAreStoredNotDivided)
-{
-    EXPECT_EQ(kPerDay360, 1.0 / 360);
-    EXPECT_EQ(kPerDay365, 1.0 / 365);
-    EXPECT_EQ(kPerDay366, 1.0 / 366);
-    // Multiplying by the reciprocal is not dividing by the basis: some amounts differ.
-    int differ = 0;
-    for (int days = 1; days <= 2000; ++days) {
-        double x = simpleInterest(days, 1234.56, 7.25, 1.0);
-        differ += simpleInterest(days, 1234.56, 7.25, kPerDay365) != x / 365;
+    // A whole year at 10 % on 1000 is exactly 100 on every basis that matches the year.
+    struct Case {
+        int32_t days;
+        double perDay, amount, tolerance;
+    } cases[] = {
+        {365, 1.0 / 365, 100.0, 0},
+        {366, 1.0 / 366, 100.0, 0},
+        {360, 1.0 / 360, 100.0, 0},
+        {365, 1.0 / 360, 101.3888888888889, 1e-12},
+        {31, 1.0 / 365, 8.493150684931507, 1e-12},
+        {0, 1.0 / 365, 0.0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.days << " days, 1/" << 1 / c.perDay);
+        EXPECT_NEAR(simpleInterest(c.days, 1000, 10, c.perDay), c.amount, c.tolerance);
+        EXPECT_EQ(simpleInterest(-c.days, 1000, 10, c.perDay), -simpleInterest(c.days, 1000, 10, c.perDay));
     }
-    EXPECT_GT(differ, 0);
 }
 
 TEST(Interest, YearBasis)
@@ -123,14 +120,14 @@ TEST(Interest, YearBasis)
         int16_t flags;
         double perDay;
     } rows[] = {
-        {"19950101", "YYYYMMDD", 0, kPerDay365},  {"19960101", "YYYYMMDD", 0, kPerDay366},
-        {"19000101", "YYYYMMDD", 0, kPerDay365},  {"20000101", "YYYYMMDD", 0, kPerDay366},
-        {"19960101", "YYYYMMDD", 2, kPerDay360},  {"19960101", "YYYYMMDD", 4, kPerDay365},
-        {"19960101", "YYYYMMDD", 6, kPerDay360},  {"19950101", "YYYYMMDD", 1, kPerDay365},
-        {"01.01.96", "DD.MM.YY", 0, kPerDay366},   // the year 96 is a leap year
-        {"01.01.00", "DD.MM.YY", 0, kPerDay366},   // and so is the year 0
-        {"01.01.01", "DD.MM.YY", 0, kPerDay365},
-        {"0101", "DDMM", 0, kPerDay366},           // no year reads as the year 0, a leap year
+        {"19950101", "YYYYMMDD", 0, 1.0 / 365},  {"19960101", "YYYYMMDD", 0, 1.0 / 366},
+        {"19000101", "YYYYMMDD", 0, 1.0 / 365},  {"20000101", "YYYYMMDD", 0, 1.0 / 366},
+        {"19960101", "YYYYMMDD", 2, 1.0 / 360},  {"19960101", "YYYYMMDD", 4, 1.0 / 365},
+        {"19960101", "YYYYMMDD", 6, 1.0 / 360},  {"19950101", "YYYYMMDD", 1, 1.0 / 365},
+        {"01.01.96", "DD.MM.YY", 0, 1.0 / 366},   // the year 96 is a leap year
+        {"01.01.00", "DD.MM.YY", 0, 1.0 / 366},   // and so is the year 0
+        {"01.01.01", "DD.MM.YY", 0, 1.0 / 365},
+        {"0101", "DDMM", 0, 1.0 / 366},           // no year reads as the year 0, a leap year
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(testing::Message() << r.first << " " << r.layout << " flags " << r.flags);

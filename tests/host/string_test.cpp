@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -139,6 +141,40 @@ TEST(String, RefusedAllocationLeavesTheValueEmpty)
     FarFailAllocation(1);
     u.assignBytes("abc", 3);
     EXPECT_TRUE(u.usesSharedEmpty());
+    FarFailAllocation(0);
+}
+
+TEST(String, OneMeasureOfACText)
+{
+    const std::string longest(String::kMaxLength, 'x'), over(String::kMaxLength + 1, 'x');
+    struct Case {
+        const char *text;
+        int length;
+    } cases[] = {
+        {nullptr, 0}, {"", 0}, {"abc", 3}, {"ab\0cd", 2}, {longest.c_str(), String::kMaxLength}, {over.c_str(), String::kTooLong},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.length);
+        EXPECT_EQ(String::textLength(c.text), c.length);
+        EXPECT_EQ(String::fromText(c.text).length(), std::max(c.length, 0));
+    }
+    // Nothing is cut to fit: a text too long to hold makes nothing longer either.
+    String s = String::fromText("abc");
+    s.append(over.c_str());
+    EXPECT_TRUE(s.usesSharedEmpty());
+    EXPECT_TRUE((String::fromText("a") + over.c_str()).usesSharedEmpty());
+}
+
+TEST(String, RefusalsAreCounted)
+{
+    const uint32_t before = String::refusals();
+    String fine = String::fromText("abc");
+    String tooLong = String::withLength(String::kMaxLength + 1);  // refused by the limit, not the heap
+    EXPECT_EQ(String::refusals(), before);
+    EXPECT_TRUE(tooLong.usesSharedEmpty());
+    FarFailAllocation(1);
+    String refused = String::fromText("abc");
+    EXPECT_EQ(String::refusals(), before + 1);
     FarFailAllocation(0);
 }
 

@@ -233,6 +233,24 @@ TEST_F(CellExports, AProgramCanInstallItsOwnErrorService)
     EXPECT_EQ(lastError(), 420);
 }
 
+TEST_F(CellExports, NumericReadsNeedNoMemory)
+{
+    KoltraTable t = ITABNEW(1, 3);
+    ITABPUT(t, 1, 1, " -1234");
+    ITABPUT(t, 1, 2, "70000 kg");
+    ITABPUT(t, 1, 3, "2.5D3");
+    const int64_t bytes = FarBytesInUse();
+    FarFailAllocation(1);  // would refuse any copy of the cell
+    EXPECT_EQ(ITABGETINT(t, 1, 1), -1234);
+    EXPECT_EQ(ITABGETLONG(t, 1, 2), 70000);
+    EXPECT_EQ(ITABGETREAL(t, 1, 3), 2500.0);
+    EXPECT_EQ(ITABGETINT(t, 1, 2), static_cast<int16_t>(70000));
+    // Nothing asked for memory: the refusal is still waiting.
+    EXPECT_EQ(FarAlloc(8), nullptr);
+    EXPECT_EQ(FarBytesInUse(), bytes);
+    FarFailAllocation(0);
+}
+
 TEST_F(CellExports, OutOfMemoryPaths)
 {
     FarFailAllocation(1);  // the table object
@@ -257,6 +275,15 @@ TEST_F(CellExports, OutOfMemoryPaths)
     FarFailAllocation(0);
     ITABPUT(t, 1, 1, "abc");
     EXPECT_EQ(take(ITABGET(t, 1, 1)), "abc");
+    // A refused larger buffer leaves the cell as it was, for texts and numbers alike.
+    for (auto put : {+[](KoltraTable t) { ITABPUT(t, 1, 1, "abcdef"); },
+                     +[](KoltraTable t) { ITABPUTLONG(t, 1, 1, -1234567); },
+                     +[](KoltraTable t) { const double v = 0.125; ITABPUTREAL(t, 1, 1, &v); }}) {
+        FarFailAllocation(1);
+        put(t);
+        FarFailAllocation(0);
+        EXPECT_EQ(take(ITABGET(t, 1, 1)), "abc");
+    }
 }
 
 }  // namespace
