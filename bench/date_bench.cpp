@@ -4,8 +4,8 @@
 // fresh malloc block (what a host string costs), which is then freed.
 //
 // What the ratio compares: the peer knows the layout when it is compiled and reads the
-// digits at fixed offsets; the exports read the layout text on every call, check the
-// date and build a host string. The ratio is therefore the price of taking the layout
+// digits at fixed offsets; the exports read the layout text on every call, move the
+// digits through it and build a host string. The ratio is therefore the price of taking the layout
 // at run time and of the host string, not of the calendar arithmetic alone. The goal is
 // the exports within twice the time of the std::chrono path.
 #include <benchmark/benchmark.h>

@@ -22,7 +22,7 @@
 // Heap bytes held by malloc blocks in use, the one measure that fits both sides: the
 // far heap's own count is what malloc gives each block plus its 8-byte chunk header,
 // which is how glibc counts the bytes of its chunks (large blocks are mapped apart).
-int64_t mallocBytesInUse()
+static int64_t mallocBytesInUse()
 {
     struct mallinfo2 m = mallinfo2();
     return static_cast<int64_t>(m.uordblks + m.hblkhd);
