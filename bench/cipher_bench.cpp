@@ -1,13 +1,14 @@
 // ENCRYPT and DECRYPT of 100 000 texts of 1 to 200 characters with keys of 2 to 16
-// characters, through the exports as a program calls them. Reports texts per second;
-// every decryption is checked, so that a slip onto the half-second failure path would
-// show as a failed run rather than as a slow one.
+// characters, through the exports as a program calls them, for each of the three pairs.
+// Reports texts per second and each pair's time against the base pair's.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "bench_support.h"
 #include "koltra.h"
 
 namespace {
@@ -37,19 +38,25 @@ const std::vector<Sample> &samples()
     return all;
 }
 
-void BM_ENCRYPT_DECRYPT(benchmark::State &state)
+using Cipher = HostString (*)(const char *text, const char *key);
+
+// Encrypts and decrypts every sample with one pair. Every decryption must give the text
+// back byte for byte: a slip onto the half-second failure path, or a wrong text, ends
+// the run with an error instead of passing as a time.
+void roundTrips(benchmark::State &state, Cipher encrypt, Cipher decrypt)
 {
     const auto &all = samples();
     for (auto _ : state) {
         for (const Sample &s : all) {
-            HostString c = ENCRYPT(s.text.c_str(), s.key.c_str());
-            HostString p = DECRYPT(HostStringData(c), s.key.c_str());
-            if (HostStringLength(p) != s.text.size()) {
-                state.SkipWithError("a decryption failed");
-                return;
-            }
+            HostString c = encrypt(s.text.c_str(), s.key.c_str());
+            HostString p = decrypt(HostStringData(c), s.key.c_str());
+            const bool same = std::string_view(HostStringData(p), HostStringLength(p)) == s.text;
             HostStringFree(p);
             HostStringFree(c);
+            if (!same) {
+                state.SkipWithError("a decryption did not give the text back");
+                return;
+            }
         }
     }
     state.SetItemsProcessed(state.iterations() * kTexts);
@@ -57,40 +64,23 @@ void BM_ENCRYPT_DECRYPT(benchmark::State &state)
                                                    benchmark::Counter::kIsRate);
 }
 
-// The 7-bit and base-32 pairs, for comparison with the base pair.
-void BM_ENCRYPT7_DECRYPT7(benchmark::State &state)
-{
-    const auto &all = samples();
-    for (auto _ : state) {
-        for (const Sample &s : all) {
-            HostString c = ENCRYPT7(s.text.c_str(), s.key.c_str());
-            HostString p = DECRYPT7(HostStringData(c), s.key.c_str());
-            benchmark::DoNotOptimize(HostStringLength(p));
-            HostStringFree(p);
-            HostStringFree(c);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kTexts);
-}
+void BM_ENCRYPT_DECRYPT(benchmark::State &state) { roundTrips(state, ENCRYPT, DECRYPT); }
 
-void BM_ENCRYPTZ_DECRYPTZ(benchmark::State &state)
-{
-    const auto &all = samples();
-    for (auto _ : state) {
-        for (const Sample &s : all) {
-            HostString c = ENCRYPTZ(s.text.c_str(), s.key.c_str());
-            HostString p = DECRYPTZ(HostStringData(c), s.key.c_str());
-            benchmark::DoNotOptimize(HostStringLength(p));
-            HostStringFree(p);
-            HostStringFree(c);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kTexts);
-}
+// The 7-bit and base-32 pairs, for comparison with the base pair.
+void BM_ENCRYPT7_DECRYPT7(benchmark::State &state) { roundTrips(state, ENCRYPT7, DECRYPT7); }
+
+void BM_ENCRYPTZ_DECRYPTZ(benchmark::State &state) { roundTrips(state, ENCRYPTZ, DECRYPTZ); }
 
 }  // namespace
 
 BENCHMARK(BM_ENCRYPT_DECRYPT)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ENCRYPT7_DECRYPT7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ENCRYPTZ_DECRYPTZ)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv)
+{
+    return bench_support::runWithRatios(
+        argc, argv,
+        {{"BM_ENCRYPT7_DECRYPT7", "BM_ENCRYPT_DECRYPT", "7-bit pair / base pair"},
+         {"BM_ENCRYPTZ_DECRYPTZ", "BM_ENCRYPT_DECRYPT", "base-32 pair / base pair"}});
+}

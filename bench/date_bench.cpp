@@ -1,16 +1,24 @@
 // GETDAYNUMBER and GETDATESTR over 1 000 000 date texts in the layout DD.MM.YYYY, beside
-// the same work done with std::chrono: the text's digits to a year_month_day, to a day
-// count, back to a year_month_day and formatted with snprintf. Prints the ratio of the
-// two at the end; the goal is the exports within twice the time of the std::chrono path.
+// the same round trip done with std::chrono: the text's digits to a year_month_day, to a
+// day count, back to a year_month_day, formatted with snprintf and handed over in a
+// fresh malloc block (what a host string costs), which is then freed.
+//
+// What the ratio compares: the peer knows the layout when it is compiled and reads the
+// digits at fixed offsets; the exports read the layout text on every call, move the
+// digits through it and build a host string. The ratio is therefore the price of taking the layout
+// at run time and of the host string, not of the calendar arithmetic alone. The goal is
+// the exports within twice the time of the std::chrono path.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "koltra.h"
 
 namespace {
@@ -78,41 +86,17 @@ void BM_chrono_snprintf(benchmark::State &state)
             int n = sys_days{in}.time_since_epoch().count();
             benchmark::DoNotOptimize(n);
             year_month_day out{sys_days{days{n}}};
-            std::snprintf(text, sizeof text, "%02u.%02u.%04d", static_cast<unsigned>(out.day()),
-                          static_cast<unsigned>(out.month()), static_cast<int>(out.year()));
-            benchmark::DoNotOptimize(text);
+            const int length = std::snprintf(text, sizeof text, "%02u.%02u.%04d", static_cast<unsigned>(out.day()),
+                                             static_cast<unsigned>(out.month()), static_cast<int>(out.year()));
+            char *result = static_cast<char *>(std::malloc(static_cast<size_t>(length) + 1));
+            std::memcpy(result, text, static_cast<size_t>(length) + 1);
+            benchmark::DoNotOptimize(result);
+            std::free(result);
         }
     }
     state.counters["dates/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kDates,
                                                    benchmark::Counter::kIsRate);
 }
-
-// The console report, keeping each benchmark's CPU time for the ratio (the machine
-// may be shared, which disturbs wall-clock times more).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                seconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio() const
-    {
-        auto ours = seconds_.find("BM_GETDAYNUMBER_GETDATESTR");
-        auto theirs = seconds_.find("BM_chrono_snprintf");
-        if (ours == seconds_.end() || theirs == seconds_.end())
-            return;
-        double ratio = ours->second / theirs->second;
-        std::printf("\nGETDAYNUMBER + GETDATESTR take %.2f times the CPU time of std::chrono + snprintf"
-                    " (goal: 2 or less)\n",
-                    ratio);
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
 
 }  // namespace
 
@@ -121,10 +105,10 @@ BENCHMARK(BM_chrono_snprintf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runWithRatios(
+        argc, argv,
+        {{"BM_GETDAYNUMBER_GETDATESTR", "BM_chrono_snprintf",
+          "date text to day number and back, layout read at run time and host string / layout fixed at "
+          "compile time, std::chrono, snprintf and a malloc copy",
+          2.0}});
 }

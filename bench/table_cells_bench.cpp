@@ -1,13 +1,16 @@
 // ITABPUT and ITABGET over a 32 767 x 8 table of short texts (5 to 20 bytes), beside the
 // container a C++ programmer would use instead, std::vector<std::vector<std::string>>,
-// filled and read the same way. Reports time per call and heap bytes per cell.
+// filled and read the same way. Reports time per call, and heap bytes per cell counted
+// in a pass of its own before the timing, so that nothing instruments either timed side.
+//
+// ITABGET is also set beside the least a host string costs anyway: the cell's bytes
+// copied into a fresh malloc block that is then freed.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,31 +19,14 @@
 #include "koltra.h"
 #include "platform/platform.h"
 
-// Heap bytes the standard containers hold: what malloc gives each block plus its 8-byte
-// chunk header, the same measure the far heap's own accounting uses.
-static std::atomic<int64_t> stdHeapBytes{0};
-
-// These replacements pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void *operator new(size_t n)
+// Heap bytes held by malloc blocks in use, the one measure that fits both sides: the
+// far heap's own count is what malloc gives each block plus its 8-byte chunk header,
+// which is how glibc counts the bytes of its chunks (large blocks are mapped apart).
+static int64_t mallocBytesInUse()
 {
-    void *p = std::malloc(n);
-    if (!p)
-        throw std::bad_alloc();
-    stdHeapBytes += static_cast<int64_t>(malloc_usable_size(p) + 8);
-    return p;
+    struct mallinfo2 m = mallinfo2();
+    return static_cast<int64_t>(m.uordblks + m.hblkhd);
 }
-
-void operator delete(void *p) noexcept
-{
-    if (!p)
-        return;
-    stdHeapBytes -= static_cast<int64_t>(malloc_usable_size(p) + 8);
-    std::free(p);
-}
-
-void operator delete(void *p, size_t) noexcept { operator delete(p); }
 
 using bench_support::perCall;
 
@@ -92,31 +78,56 @@ Grid filledGrid()
     return grid;
 }
 
+// Heap bytes per cell of a filled table and of a filled grid, each measured once,
+// untimed, from an empty start; the fill benchmarks report them beside their times.
+double tableBytesPerCell()
+{
+    static const double perCell = [] {
+        const int64_t before = FarBytesInUse();
+        KoltraTable table = filledTable();
+        const double bytes = static_cast<double>(FarBytesInUse() - before) / kCells;
+        ITABDELETE(&table);
+        return bytes;
+    }();
+    return perCell;
+}
+
+double gridBytesPerCell()
+{
+    static const double perCell = [] {
+        const int64_t before = mallocBytesInUse();
+        Grid grid = filledGrid();
+        const double bytes = static_cast<double>(mallocBytesInUse() - before) / kCells;
+        return bytes;
+    }();
+    return perCell;
+}
+
 void BM_ITABPUT_fill(benchmark::State &state)
 {
     texts();
+    const double bytes = tableBytesPerCell();
     for (auto _ : state) {
-        int64_t before = FarBytesInUse();
         KoltraTable table = filledTable();
-        state.counters["heap_bytes_per_cell"] = static_cast<double>(FarBytesInUse() - before) / kCells;
         state.PauseTiming();
         ITABDELETE(&table);
         state.ResumeTiming();
     }
+    state.counters["heap_bytes_per_cell"] = bytes;
     perCall(state, kCells);
 }
 
 void BM_vector_fill(benchmark::State &state)
 {
     texts();
+    const double bytes = gridBytesPerCell();
     for (auto _ : state) {
-        int64_t before = stdHeapBytes;
         Grid grid = filledGrid();
-        state.counters["heap_bytes_per_cell"] = static_cast<double>(stdHeapBytes - before) / kCells;
         state.PauseTiming();
         Grid().swap(grid);
         state.ResumeTiming();
     }
+    state.counters["heap_bytes_per_cell"] = bytes;
     perCall(state, kCells);
 }
 
@@ -133,6 +144,24 @@ void BM_ITABGET(benchmark::State &state)
     }
     perCall(state, kCells);
     ITABDELETE(&table);
+}
+
+// What a host string costs at least: a fresh malloc block with the cell's bytes and a
+// NUL, read and freed, as ITABGET's caller does with its result.
+void BM_malloc_copy(benchmark::State &state)
+{
+    Grid grid = filledGrid();
+    for (auto _ : state) {
+        for (int l = 1; l <= kLines; ++l)
+            for (int c = 1; c <= kColumns; ++c) {
+                const std::string &cell = grid[l][c];
+                char *s = static_cast<char *>(std::malloc(cell.size() + 1));
+                std::memcpy(s, cell.c_str(), cell.size() + 1);
+                benchmark::DoNotOptimize(s);
+                std::free(s);
+            }
+    }
+    perCall(state, kCells);
 }
 
 void BM_vector_get(benchmark::State &state)
@@ -153,5 +182,14 @@ void BM_vector_get(benchmark::State &state)
 BENCHMARK(BM_ITABPUT_fill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_vector_fill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ITABGET)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_malloc_copy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_vector_get)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv)
+{
+    return bench_support::runWithRatios(
+        argc, argv,
+        {{"BM_ITABPUT_fill", "BM_vector_fill", "filling every cell of the table / of the grid"},
+         {"BM_ITABGET", "BM_malloc_copy", "a cell as a host string, freed / its bytes copied to malloc, freed", 2.0},
+         {"BM_ITABGET", "BM_vector_get", "a cell as a host string, freed / copied to a std::string"}});
+}

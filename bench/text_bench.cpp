@@ -7,6 +7,10 @@
 // stop at the first replacement that would pass that limit; the results are checked to
 // be byte-identical before timing.
 //
+// The export is timed as a program calls it: its argument made into a String, the work,
+// the host string of the result; the internal operation works on a copy of the source
+// made outside the timing, since it rewrites its text in place.
+//
 // Fields: a 200-field line (about 1 500 bytes, ';'-separated). PICKWORD of the last
 // field, PICKWORDS of all fields, and picking every field one by one as a table reader
 // does per line, against splitting the line once into std::string_view and indexing.
@@ -19,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_support.h"
 #include "host/string.h"
 #include "koltra.h"
 #include "text/fields.h"
@@ -84,7 +89,11 @@ void SubstAll_Internal(benchmark::State &state, const char *replacement)
     const String pattern = String::fromText("abc"), with = String::fromText(replacement);
     const String source = String::fromView(substSource());
     for (auto _ : state) {
-        String t = source.copy();  // substAll rewrites its text: each round needs a fresh one
+        // substAll rewrites its text, so each round needs a fresh copy; the peer reads
+        // its source in place, so the copy is left out of the timing.
+        state.PauseTiming();
+        String t = source.copy();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(koltra::substAll(pattern, with, t));
         benchmark::DoNotOptimize(t.data());
     }
@@ -242,4 +251,20 @@ BENCHMARK(EachField_StringViewSplit)->Arg(10)->Arg(50)->Arg(200)->Arg(2000);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    std::vector<bench_support::Ratio> ratios;
+    for (const char *r : {"longer", "shorter"}) {
+        const std::string peer = std::string("SubstAll_StdString/") + r;
+        ratios.push_back({std::string("SubstAll_Internal/") + r, peer, "substAll / std::string replace-all"});
+        ratios.push_back({std::string("SubstAll_Export/") + r, peer, "SUBSTALL / std::string replace-all"});
+    }
+    ratios.push_back({"LastField_PickField", "LastField_StringViewSplit", "field 200 / split and copy it"});
+    ratios.push_back({"LastField_PICKWORD", "LastField_StringViewSplit", "PICKWORD field 200 / split and copy it"});
+    ratios.push_back({"AllFields_PickFields", "AllFields_StringViewSplit", "fields 1 to end / split and join"});
+    ratios.push_back({"AllFields_PICKWORDS", "AllFields_StringViewSplit", "PICKWORDS 1 to end / split and join"});
+    for (const char *n : {"10", "50", "200", "2000"})
+        ratios.push_back({std::string("EachField_PickQuotedField/") + n, std::string("EachField_StringViewSplit/") + n,
+                          std::string("each of ") + n + " fields picked / split once, each copied"});
+    return bench_support::runWithRatios(argc, argv, ratios);
+}

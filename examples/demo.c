@@ -4,18 +4,63 @@
  * Usage: demo [data file]
  * The data file holds lines of four fields separated by ';' (code, name, quantity,
  * price), in Latin-1. The demonstration loads it into a table and shows what the
- * exports make of it.
+ * exports make of it. Texts are printed in the terminal's character set.
  */
+#include <errno.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "koltra.h"
 
+/* The conversion from Latin-1, the libraries' character set, to the terminal's;
+   (iconv_t)-1 when the terminal reads Latin-1 itself or iconv cannot convert. */
+static iconv_t toTerminal = (iconv_t)-1;
+
+static void openTerminalConversion(void)
+{
+    char target[80];
+    setlocale(LC_CTYPE, "");
+    const char *codeset = nl_langinfo(CODESET);
+    if (strcmp(codeset, "ISO-8859-1") == 0)
+        return;
+    /* Characters the terminal lacks become their nearest look-alikes. */
+    snprintf(target, sizeof target, "%s//TRANSLIT", codeset);
+    toTerminal = iconv_open(target, "ISO-8859-1");
+}
+
+/* A Latin-1 text in the terminal's character set. The result lives in one of four
+   buffers, so that up to four texts can be printed by one printf. */
+static const char *forTerminal(const char *latin1)
+{
+    static char buffers[4][1024];
+    static int next = 0;
+    if (toTerminal == (iconv_t)-1)
+        return latin1;
+    char *out = buffers[next];
+    next = (next + 1) % 4;
+    char *in = (char *)latin1, *to = out;
+    size_t inLeft = strlen(latin1), outLeft = sizeof buffers[0] - 1;
+    iconv(toTerminal, NULL, NULL, NULL, NULL);
+    while (inLeft > 0 && iconv(toTerminal, &in, &inLeft, &to, &outLeft) == (size_t)-1) {
+        if (errno != EILSEQ || outLeft == 0)
+            break; /* a text too long for the buffer is cut */
+        *to++ = '?';
+        --outLeft;
+        ++in;
+        --inLeft;
+    }
+    *to = 0;
+    return out;
+}
+
 /* Prints a host string (and frees it). */
 static void show(const char *label, HostString s)
 {
-    printf("  %-34s \"%s\"\n", label, HostStringData(s));
+    printf("  %-34s \"%s\"\n", label, forTerminal(HostStringData(s)));
     HostStringFree(s);
 }
 
@@ -75,8 +120,8 @@ static void demoTables(const char *path)
     for (int16_t l = 1; l <= lines; ++l) {
         HostString code = ITABGET(inventory, l, 1);
         double price = ITABGETREAL(inventory, l, 4);
-        printf("  line %d: %-14s quantity %6d  price %.4f\n", l, HostStringData(code), ITABGETINT(inventory, l, 3),
-               price);
+        printf("  line %d: %-14s quantity %6d  price %.4f\n", l, forTerminal(HostStringData(code)),
+               ITABGETINT(inventory, l, 3), price);
         HostStringFree(code);
     }
     printf("  widest name: %d bytes; widest quantity including its title: %d\n", ITABGETCOLWIDTH(inventory, 2),
@@ -119,7 +164,8 @@ static void showOrder(const char *label, KoltraTable t)
     printf("  %-22s", label);
     for (int16_t l = 1; l <= ITABGETNUMLINES(t); ++l) {
         HostString code = ITABGET(t, l, 1), name = ITABGET(t, l, 2);
-        printf(" %s%s%s", HostStringData(code), HostStringLength(name) ? "/" : "", HostStringData(name));
+        printf(" %s%s%s", forTerminal(HostStringData(code)), HostStringLength(name) ? "/" : "",
+               forTerminal(HostStringData(name)));
         HostStringFree(code);
         HostStringFree(name);
     }
@@ -161,7 +207,7 @@ static void demoText(void)
     const char *line = "  4711;Blue pen;;120;0.85  ";
     int16_t position = 1;
     printf("Text\n");
-    printf("  line \"%s\"\n", line);
+    printf("  line \"%s\"\n", forTerminal(line));
     show("characters 3 to 6", PICK(line, 3, 4));
     show("last 6 characters", PICK(line, -6, 0));
     show("field 2 (';')", PICKWORD(line, 2, ';'));
@@ -171,7 +217,7 @@ static void demoText(void)
     show("\"red\" placed at 8", PLACE("red ", line, 8, 0));
     printf("  %-34s %d\n", "first ';' after position 8", FIND(";", line, 8));
     HostString once = SUBST(";", " | ", line, &position);
-    printf("  %-34s \"%s\", next at %d\n", "first ';' replaced", HostStringData(once), position);
+    printf("  %-34s \"%s\", next at %d\n", "first ';' replaced", forTerminal(HostStringData(once)), position);
     HostStringFree(once);
     show("every ';' replaced", SUBSTALL(";", " | ", line));
     show("20261231 as DD.MM.YYYY", SWAPSTR("20261231", "YYYYMMDD", "DD.MM.YYYY"));
@@ -280,7 +326,7 @@ static void demoFiles(const char *data)
         printf("   ");
         for (column = 1; column <= ITABGETNUMCOLUMNS(t); ++column) {
             HostString cell = ITABGET(t, line, column);
-            printf(" %-12s", HostStringData(cell));
+            printf(" %-12s", forTerminal(HostStringData(cell)));
             HostStringFree(cell);
         }
         printf("\n");
@@ -304,6 +350,7 @@ static void demoFiles(const char *data)
 int main(int argc, char **argv)
 {
     const char *data = argc > 1 ? argv[1] : "examples/data/inventory.txt";
+    openTerminalConversion();
     demoTables(data);
     demoSorting(data);
     demoText();
@@ -312,5 +359,7 @@ int main(int argc, char **argv)
     demoDates();
     demoCiphers();
     demoFiles(data);
+    if (toTerminal != (iconv_t)-1)
+        iconv_close(toTerminal);
     return HostStringsAlive() == 0 ? 0 : 1;
 }

@@ -5,11 +5,23 @@
 
 namespace koltra::frame {
 
-void raise(int16_t error) { HostServices()->raiseError(error); }
+namespace {
+
+// The host's service table never moves, so it is looked up once: every text result
+// then saves a call into the host runtime.
+const HostServiceTable &services()
+{
+    static const HostServiceTable *const table = HostServices();
+    return *table;
+}
+
+}  // namespace
+
+void raise(int16_t error) { services().raiseError(error); }
 
 HostString text(std::string_view bytes)
 {
-    return HostServices()->createString(bytes.data(), static_cast<uint16_t>(bytes.size()));
+    return services().createString(bytes.data(), static_cast<uint16_t>(bytes.size()));
 }
 
 bool textsFit(std::initializer_list<const char *> texts)

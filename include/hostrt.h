@@ -47,7 +47,9 @@ typedef struct HostServiceTable {
     int16_t (*setControlProperty)(int32_t control, int16_t property, int32_t value); /* 4 */
 } HostServiceTable;
 
-/* The service table the libraries call through right now. Never null. */
+/* The service table the libraries call through. Never null, and the same address for
+   the life of the process (installing services rewrites the table in place), so a
+   library may look it up once and keep it. */
 HOSTRT_API const HostServiceTable *HostServices(void);
 
 /* Installs a program's own services (copied); null restores the defaults. */

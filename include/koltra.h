@@ -31,8 +31,10 @@ KOLTRA_API const KoltraExport *KoltraExportTable(uint16_t *count);
 
 /* ---- Tables: creation, cells, measures, the chain ---- */
 
-/* A new table of `lines` lines and `columns` columns, all cells empty; 0 when out of
-   memory. lines = 0 gives a table with only its title line. */
+/* A new table of `lines` lines and `columns` columns, all cells empty. lines = 0 gives
+   a table with only its title line. 0 when the table itself cannot be allocated; when
+   only its array of lines is refused, a live table of 0 lines and no title line, whose
+   cells read empty and ignore writes (ITABGETNUMLINES tells; delete it as usual). */
 KOLTRA_API KoltraTable ITABNEW(int16_t lines, int16_t columns);
 /* ITABNEW with one column. */
 KOLTRA_API KoltraTable ITABNEWARRAY(int16_t lines);
