@@ -25,7 +25,7 @@ const Row kExports[] = {
     // Line editing and copying, search, sorting
     {100, "ITABCOPY"}, {79, "ITABINSERTLINE"}, {77, "ITABINSERTLINES"}, {95, "ITABREMOVELINE"},
     {78, "ITABREMOVELINES"}, {55, "ITABBLANKLINE"}, {59, "ITABBLANKLINES"}, {63, "ITABFIND"}, {27, "ITABFINDGE"},
-    {7, "ITABSMARTSORT"}, {3, "ITABFASTSORT"},
+    {7, "ITABSMARTSORT"}, {3, "ITABFASTSORT"}, {81, "ITABCOPYTOGRID"},
     // Text and number formatting
     {4, "PICK"}, {57, "PICKWORD"}, {83, "PICKWORDS"}, {87, "PLACE"}, {41, "STRIP"}, {23, "FIND"}, {62, "SUBST"},
     {61, "SUBSTALL"}, {56, "SWAPCHRS"}, {37, "SWAPSTR"}, {38, "CRLF"}, {69, "FORMNUM"}, {13, "NUM0"},
