@@ -1,16 +1,24 @@
 /*
  * demo.c - a small program that uses KOLTRA the way an application does.
  *
- * Usage: demo [data file]
+ * Usage: demo [data file] [folder]
+ * The sheet made from the data is saved as .xlsx and CSV into the folder, or into a
+ * temporary folder that is removed at the end.
  * The data file holds lines of four fields separated by ';' (code, name, quantity,
  * price), in Latin-1. The demonstration loads it into a table and shows what the
  * exports make of it.
  */
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "koltra.h"
+#include "koltravtss.h"
+#include "vtssdll.h"
 
 /* Prints a host string (and frees it). */
 static void show(const char *label, HostString s)
@@ -259,9 +267,86 @@ static void demoCiphers(void)
     HostStringFree(z);
 }
 
+/* Prints Latin-1 text in the terminal's character set (as is when it cannot convert). */
+static void printLatin1(const char *text)
+{
+    iconv_t cd = iconv_open(nl_langinfo(CODESET), "ISO-8859-1");
+    if (cd == (iconv_t)-1) {
+        fputs(text, stdout);
+        return;
+    }
+    size_t inLeft = strlen(text);
+    char *in = (char *)text;
+    while (inLeft > 0) {
+        char out[1024], *o = out;
+        size_t outLeft = sizeof out;
+        size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
+        fwrite(out, 1, (size_t)(o - out), stdout);
+        if (r == (size_t)-1 && o == out) { /* not representable: show a '?' and go on */
+            putchar('?');
+            ++in;
+            --inLeft;
+        }
+    }
+    iconv_close(cd);
+}
+
+static void demoSheet(const char *path, const char *folder)
+{
+    printf("Spreadsheet and grid\n");
+    KoltraTable inventory = loadInventory(path);
+    if (!inventory)
+        exit(1);
+    int32_t sheet = VtssNewSheet();
+    ITABCOPYTOVTSS(inventory, sheet);
+    HostString heading = VTSSGET(sheet, 0, 2), cell = VTSSGET(sheet, 1, 4);
+    printf("  copied into sheet %ld: heading of column 2 \"%s\", cell (1, 4) \"%s\"\n", (long)sheet,
+           HostStringData(heading), HostStringData(cell));
+    HostStringFree(heading);
+    HostStringFree(cell);
+
+    char temp[] = "/tmp/koltra-demo-XXXXXX";
+    const char *dir = folder ? folder : mkdtemp(temp);
+    char xlsx[512], csv[512];
+    snprintf(xlsx, sizeof xlsx, "%s/inventory.xlsx", dir ? dir : ".");
+    snprintf(csv, sizeof csv, "%s/inventory.csv", dir ? dir : ".");
+    printf("  saved %s: %s\n", xlsx, VtssSaveXlsx(sheet, xlsx) == VTSS_OK ? "yes" : "no");
+    printf("  saved %s: %s\n", csv, VtssSaveCsv(sheet, csv) == VTSS_OK ? "yes" : "no");
+
+    /* Back into a new table through the CSV file, the headings put in its title line. */
+    int32_t loaded = VtssNewSheet();
+    printf("  loaded the CSV into sheet %ld: %s\n", (long)loaded, VtssLoadCsv(loaded, csv) == VTSS_OK ? "yes" : "no");
+    KoltraTable back = ITABCOPYFROMVTSS(loaded);
+    for (int16_t c = 1; c <= ITABGETNUMCOLUMNS(back); ++c) {
+        HostString title = VTSSGET(loaded, 0, c);
+        ITABPUT(back, 0, c, HostStringData(title));
+        HostStringFree(title);
+    }
+    printf("  copied back: %d lines x %d columns\n", ITABGETNUMLINES(back), ITABGETNUMCOLUMNS(back));
+
+    const uint16_t window = 0x0101;
+    HostGridCreate(window);
+    printf("  ITABCOPYTOGRID: %d; the grid as text:\n", ITABCOPYTOGRID(back, window));
+    HostString grid = HostGridRenderText(window);
+    printLatin1(HostStringData(grid));
+    HostStringFree(grid);
+    HostGridDestroy(window);
+
+    if (!folder && dir) {
+        remove(xlsx);
+        remove(csv);
+        rmdir(dir);
+    }
+    VtssFreeSheet(loaded);
+    VtssFreeSheet(sheet);
+    ITABDELETE(&back);
+    ITABDELETE(&inventory);
+}
+
 int main(int argc, char **argv)
 {
     const char *data = argc > 1 ? argv[1] : "examples/data/inventory.txt";
+    setlocale(LC_CTYPE, "");
     demoTables(data);
     demoSorting(data);
     demoText();
@@ -269,5 +354,6 @@ int main(int argc, char **argv)
     demoCheckDigits();
     demoDates();
     demoCiphers();
+    demoSheet(data, argc > 2 ? argv[2] : NULL);
     return HostStringsAlive() == 0 ? 0 : 1;
 }
