@@ -28,7 +28,8 @@ int16_t copyOut(std::string_view text, char *buffer, uint16_t size)
     if (size == 0)
         return VTSS_OK;
     size_t n = std::min<size_t>(text.size(), size - 1u);
-    std::memcpy(buffer, text.data(), n);
+    if (n)
+        std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return VTSS_OK;
 }

@@ -189,7 +189,7 @@ TEST_F(BridgeExports, ProgressAnimatesTheStopwatch)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ITABVTSSCLOCK(c.clock);
+        EXPECT_EQ(ITABVTSSCLOCK(c.clock), c.clock);
         cursorsSeen.clear();
         if (c.copy)
             c.copy(table, sheet);
@@ -340,6 +340,14 @@ TEST_F(BridgeExports, BadTablesAndSheets)
         ITABDELETE(&table);
         cursorsSeen.clear();
     }
+    // No memory for the new table: no handle, and the busy state still ends.
+    VTSSPUT(sheet, 1, 1, "x");
+    FarFailAllocation(1);
+    EXPECT_EQ(ITABCOPYFROMVTSS(sheet), nullptr);
+    FarFailAllocation(0);
+    EXPECT_EQ(GetCapture(), 0);
+    EXPECT_EQ(cursorsSeen, (std::vector<uint16_t>{101, PlatformCursorId(GetCursor())}));
+
     // An unknown sheet takes nothing and gives an empty table.
     table = numbered(3, 3);
     ITABCOPYTOVTSS(table, 0x7654321);
@@ -419,6 +427,36 @@ TEST_F(BridgeExports, SavedFilesHoldTheSheet)
     EXPECT_EQ(VtssLoadCsv(sheet, "/nonexistent-folder/x.csv"), VTSS_ERROR_FILE);
     std::remove(csv.c_str());
     std::remove(xlsx.c_str());
+}
+
+TEST_F(BridgeExports, BrokenCsvFilesAreRefused)
+{
+    const std::string path = testing::TempDir() + "/bridge_broken.csv";
+    VTSSPUT(sheet, 1, 1, "kept");
+    auto setColumns = reinterpret_cast<VtssSetCountProc>(VtssProcByOrdinal(VTSS_SET_COLUMNS));
+    setColumns(sheet, 3);
+    struct Case {
+        const char *content;
+        int16_t status;
+        const char *cell11;  // sheet cell (1, 1) afterwards
+    } cases[] = {
+        {",a,b\r\n,\"open quote\r\n", VTSS_ERROR_FILE, "kept"},
+        {",a,b,c,d\n,1,2,3,4\n", VTSS_ERROR_FILE, "kept"},  // four columns in a sheet of three
+        {"", VTSS_OK, ""},                                   // an empty file empties the sheet
+        {"corner\nrow 1,\"x\"\"y\",2e3\n", VTSS_OK, "x\"y"},
+        {",\n,-.5\n", VTSS_OK, "-0.5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.content);
+        FILE *f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(c.content, f);
+        std::fclose(f);
+        EXPECT_EQ(VtssLoadCsv(sheet, path.c_str()), c.status);
+        EXPECT_EQ(cellText(1, 1), c.cell11);
+    }
+    EXPECT_EQ(cellType(1, 1), VTSS_TYPE_NUMBER);
+    std::remove(path.c_str());
 }
 
 }  // namespace
