@@ -1,8 +1,6 @@
 // Busy state: capture, cursors and the message pump.
 #include "bridge/busy.h"
 
-#include <algorithm>
-
 #include "bridge/cursors.h"
 
 namespace koltra::bridge {
@@ -28,8 +26,8 @@ void progressStep(uint32_t k)
     if (!clockCursorEnabled())
         return;
     // Frames past the last image keep showing it.
-    const uint32_t id = std::min<uint32_t>(kFirstCursor + std::min<uint32_t>(k, kLastCursor), kLastCursor);
-    SetCursor(LoadCursor(instance(), static_cast<uint16_t>(id)));
+    const uint16_t id = k >= kLastCursor - kFirstCursor ? kLastCursor : static_cast<uint16_t>(kFirstCursor + k);
+    SetCursor(LoadCursor(instance(), id));
     pumpMessages(1);
 }
 
