@@ -2,11 +2,15 @@
 read with Python's csv module hold the same cells, headings and numbers."""
 import csv
 import ctypes
+import glob
 import os
+import shutil
+import subprocess
+import sys
 import tempfile
 import unittest
 
-from koltra_ctypes import koltra, koltravtss, vtssdll, text, Table
+from koltra_ctypes import koltra, koltravtss, vtssdll, text, Table, _lib_dir, _standin_dir
 
 try:
     import openpyxl
@@ -85,6 +89,33 @@ class SheetFiles(unittest.TestCase):
             koltra.ITABDELETE(ctypes.byref(back))
         finally:
             vtssdll.VtssFreeSheet(other)
+
+
+def _loader():
+    """The dynamic loader that runs this interpreter, to be called directly."""
+    for candidate in sorted(set(glob.glob("/lib64/ld-linux*.so*") + glob.glob("/lib/ld-linux*.so*"))):
+        if subprocess.run([candidate, "--verify", sys.executable], capture_output=True).returncode == 0:
+            return candidate
+    return None
+
+
+class Binding(unittest.TestCase):
+    LOADER = _loader()
+
+    @unittest.skipUnless(LOADER, "no dynamic loader to run directly")
+    def test_loading_fails_naming_the_missing_spreadsheet_dll(self):
+        # The bridge's own search path is set aside and only the host runtime and the
+        # platform are on the loader's path: loading must fail and name the DLL.
+        bridge = os.path.join(_lib_dir, "libkoltravtss.so")
+        with tempfile.TemporaryDirectory() as d:
+            for name in ("libhostrt.so", "libplatform.so"):
+                shutil.copy(os.path.join(_standin_dir, name), d)
+            env = dict(os.environ, LD_LIBRARY_PATH=d)
+            code = "import ctypes, sys\ntry:\n ctypes.CDLL(sys.argv[1])\nexcept OSError as e:\n sys.exit(str(e))"
+            run = subprocess.run([self.LOADER, "--inhibit-rpath", bridge, sys.executable, "-c", code, bridge],
+                                 env=env, capture_output=True, text=True)
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIn("libvtssdll.so", run.stderr)
 
 
 if __name__ == "__main__":
