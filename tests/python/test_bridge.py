@@ -117,6 +117,23 @@ class Binding(unittest.TestCase):
         self.assertNotEqual(run.returncode, 0)
         self.assertIn("libvtssdll.so", run.stderr)
 
+    @unittest.skipUnless(os.environ.get("KOLTRA_REPLACEMENT_DIR"), "the build's replacement DLL is not named")
+    def test_a_dll_first_on_the_path_is_bound_by_ordinal(self):
+        # The replacement offers only operation 224, answering 4242; the bridge names
+        # every ordinal it lacks and still loads.
+        bridge = os.path.join(_lib_dir, "libkoltravtss.so")
+        env = dict(os.environ, LD_LIBRARY_PATH=os.environ["KOLTRA_REPLACEMENT_DIR"])
+        code = ("import ctypes, sys\n"
+                "lib = ctypes.CDLL(sys.argv[1])\n"
+                "lib.VTSSPUT.restype = ctypes.c_int16\n"
+                "lib.VTSSPUT.argtypes = [ctypes.c_int32, ctypes.c_int16, ctypes.c_int16, ctypes.c_char_p]\n"
+                "print(lib.VTSSPUT(1, 1, 1, b'x'), lib.VTSSPUT(1, 0, 1, b'x'))\n")
+        run = subprocess.run([sys.executable, "-c", code, bridge], env=env, capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout.split(), ["4242", "-1"])  # a missing operation gives -1
+        self.assertIn("libvtssdll.so has no operation with ordinal 160", run.stderr)
+        self.assertNotIn("ordinal 224", run.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()
