@@ -26,7 +26,7 @@ void progressStep(uint32_t k)
     if (!clockCursorEnabled())
         return;
     // Frames past the last image keep showing it.
-    const uint16_t id = k >= kLastCursor - kFirstCursor ? kLastCursor : static_cast<uint16_t>(kFirstCursor + k);
+    const uint16_t id = static_cast<uint16_t>(k >= kLastCursor - kFirstCursor ? kLastCursor : kFirstCursor + k);
     SetCursor(LoadCursor(instance(), id));
     pumpMessages(1);
 }
