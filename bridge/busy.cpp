@@ -26,7 +26,8 @@ void progressStep(uint32_t k)
     if (!clockCursorEnabled())
         return;
     // Frames past the last image keep showing it.
-    const uint16_t id = static_cast<uint16_t>(k >= kLastCursor - kFirstCursor ? kLastCursor : kFirstCursor + k);
+    const uint32_t last = kLastCursor, first = kFirstCursor;
+    const auto id = static_cast<uint16_t>(k >= last - first ? last : first + k);
     SetCursor(LoadCursor(instance(), id));
     pumpMessages(1);
 }
