@@ -27,7 +27,7 @@ public:
             for (int x = 0; x < 32; ++x) {
                 int d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
                 if (d2 <= r * r)
-                    plot(x, y, d2 > (r - 1) * (r - 1) ? kBlack : kWhite);
+                    plot(x, y, d2 >= (r - 1) * (r - 1) ? kBlack : kWhite);
             }
     }
     // A black line, stepped along its longer axis.
