@@ -1,7 +1,9 @@
 /*
  * demo.c - a small program that uses KOLTRA the way an application does.
  *
- * Usage: demo [data file]
+ * Usage: demo [data file] [folder]
+ * The sheet made from the data is saved as .xlsx and CSV into the folder, or into a
+ * temporary folder that is removed at the end.
  * The data file holds lines of four fields separated by ';' (code, name, quantity,
  * price), in Latin-1. The demonstration loads it into a table and shows what the
  * exports make of it. Texts are printed in the terminal's character set.
@@ -13,8 +15,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "koltra.h"
+#include "koltravtss.h"
+#include "vtssdll.h"
 
 /* The conversion from Latin-1, the libraries' character set, to the terminal's;
    (iconv_t)-1 when the terminal reads Latin-1 itself or iconv cannot convert. */
@@ -345,6 +350,68 @@ static void demoFiles(const char *data)
     show("FILEGETTIME", FILEGETTIME(HostStringData(full)));
     show("FILEGETATTR", FILEGETATTR(HostStringData(full)));
     HostStringFree(full);
+/* Prints a Latin-1 text of several lines in the terminal's character set. */
+static void printLines(const char *text)
+{
+    while (*text) {
+        char line[1024];
+        size_t n = strcspn(text, "\n");
+        snprintf(line, sizeof line, "%.*s", (int)n, text);
+        printf("%s\n", forTerminal(line));
+        text += n + (text[n] == '\n');
+    }
+}
+
+static void demoSheet(const char *path, const char *folder)
+{
+    printf("Spreadsheet and grid\n");
+    KoltraTable inventory = loadInventory(path);
+    if (!inventory)
+        exit(1);
+    int32_t sheet = VtssNewSheet();
+    ITABCOPYTOVTSS(inventory, sheet);
+    HostString heading = VTSSGET(sheet, 0, 2), cell = VTSSGET(sheet, 1, 4);
+    printf("  copied into sheet %ld: heading of column 2 \"%s\", cell (1, 4) \"%s\"\n", (long)sheet,
+           HostStringData(heading), HostStringData(cell));
+    HostStringFree(heading);
+    HostStringFree(cell);
+
+    char temp[] = "/tmp/koltra-demo-XXXXXX";
+    const char *dir = folder ? folder : mkdtemp(temp);
+    char xlsx[512], csv[512];
+    snprintf(xlsx, sizeof xlsx, "%s/inventory.xlsx", dir ? dir : ".");
+    snprintf(csv, sizeof csv, "%s/inventory.csv", dir ? dir : ".");
+    printf("  saved %s: %s\n", xlsx, VtssSaveXlsx(sheet, xlsx) == VTSS_OK ? "yes" : "no");
+    printf("  saved %s: %s\n", csv, VtssSaveCsv(sheet, csv) == VTSS_OK ? "yes" : "no");
+
+    /* Back into a new table through the CSV file, the headings put in its title line. */
+    int32_t loaded = VtssNewSheet();
+    printf("  loaded the CSV into sheet %ld: %s\n", (long)loaded, VtssLoadCsv(loaded, csv) == VTSS_OK ? "yes" : "no");
+    KoltraTable back = ITABCOPYFROMVTSS(loaded);
+    for (int16_t c = 1; c <= ITABGETNUMCOLUMNS(back); ++c) {
+        HostString title = VTSSGET(loaded, 0, c);
+        ITABPUT(back, 0, c, HostStringData(title));
+        HostStringFree(title);
+    }
+    printf("  copied back: %d lines x %d columns\n", ITABGETNUMLINES(back), ITABGETNUMCOLUMNS(back));
+
+    const uint16_t window = 0x0101;
+    HostGridCreate(window);
+    printf("  ITABCOPYTOGRID: %d; the grid as text:\n", ITABCOPYTOGRID(back, window));
+    HostString grid = HostGridRenderText(window);
+    printLines(HostStringData(grid));
+    HostStringFree(grid);
+    HostGridDestroy(window);
+
+    if (!folder && dir) {
+        remove(xlsx);
+        remove(csv);
+        rmdir(dir);
+    }
+    VtssFreeSheet(loaded);
+    VtssFreeSheet(sheet);
+    ITABDELETE(&back);
+    ITABDELETE(&inventory);
 }
 
 int main(int argc, char **argv)
@@ -359,6 +426,7 @@ int main(int argc, char **argv)
     demoDates();
     demoCiphers();
     demoFiles(data);
+    demoSheet(data, argc > 2 ? argv[2] : NULL);
     if (toTerminal != (iconv_t)-1)
         iconv_close(toTerminal);
     return HostStringsAlive() == 0 ? 0 : 1;

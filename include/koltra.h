@@ -145,6 +145,15 @@ KOLTRA_API void ITABFASTSORT(KoltraTable table, int16_t column);
    byte order of their names. A table without lines when nothing matches; 0 only when
    no table could be made. `reserved` is ignored. Shows the wait cursor. */
 KOLTRA_API KoltraTable ITABDIR(const char *pattern, int16_t reserved, int16_t mode);
+/* ---- Tables: grid control ---- */
+
+/* Shows the table in the grid control owning the window in the low 16 bits of `window`,
+   through the host's control services: the grid gets lines + 1 rows and columns + 1
+   columns, row 0 the title line, column 0 the line numbers, each column j a width of
+   (longest cell of lines 1 on + 1) x 140 units (at most 65535); table column 0 is not
+   shown. 0 when every property was set, otherwise the status of the property call that
+   failed, where the copy stopped. */
+KOLTRA_API int16_t ITABCOPYTOGRID(KoltraTable table, int32_t window);
 
 /* ---- Text: fields and positions ---- */
 

@@ -1,6 +1,7 @@
 // Stand-in for the host runtime: host strings, the runtime-error service and the two
 // control services, behind a replaceable service table.
 #include "hostrt.h"
+#include "hostrt/grid.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -20,12 +21,8 @@ char *bytesOf(HostString s) { return reinterpret_cast<char *>(s) + sizeof(HostSt
 int16_t lastError = 0;
 int32_t stringsAlive = 0;
 
-int32_t defaultControlFromWindow(uint16_t window) { return window; }
-
-int16_t defaultSetControlProperty(int32_t, int16_t, int32_t) { return 0; }
-
-const HostServiceTable defaults = {HostCreateString, HostRaiseError, defaultControlFromWindow,
-                                   defaultSetControlProperty};
+const HostServiceTable defaults = {HostCreateString, HostRaiseError, hostrt::gridControlFromWindow,
+                                   hostrt::gridSetProperty};
 HostServiceTable current = defaults;
 
 }  // namespace

@@ -52,11 +52,32 @@ PLATFORM_API int64_t FarBytesInUse(void);
 /* Number of live blocks. */
 PLATFORM_API int64_t FarBlocksInUse(void);
 
-/* ---- Cursors -------------------------------------------------------------------- */
+/* ---- Cursors --------------------------------------------------------------------
+ * A system cursor's handle is its identifier (IDC_ARROW, IDC_WAIT). A module's own
+ * cursors are resources it registers under its instance handle when it loads; their
+ * handles are the addresses of their images and LoadCursor finds them by instance and
+ * identifier, as the old loader found a module's cursor resources. */
 typedef uintptr_t PlatformCursor;
-enum { IDC_WAIT = 32514, IDC_ARROW = 32512 };
+enum { IDC_ARROW = 32512, IDC_IBEAM = 32513, IDC_WAIT = 32514, IDC_CROSS = 32515 };
 
-/* The cursor with the given identifier; instance 0 asks for a system cursor. */
+/* A 32 x 32 monochrome cursor: 32 rows of 4 bytes each, leftmost pixel in the high bit.
+   Where the AND mask is 1 the screen shows through; elsewhere the XOR mask picks white
+   (1) or black (0). (hotX, hotY) is the pixel that points. */
+typedef struct PlatformCursorImage {
+    uint16_t id;
+    uint8_t hotX, hotY;
+    uint8_t andMask[128];
+    uint8_t xorMask[128];
+} PlatformCursorImage;
+
+/* Makes `count` images known as the cursor resources of `instance` (non-zero); the
+   images must live until PlatformUnregisterCursors(instance). A later registration of
+   the same instance replaces the earlier one. */
+PLATFORM_API void PlatformRegisterCursors(uintptr_t instance, const PlatformCursorImage *images, uint16_t count);
+PLATFORM_API void PlatformUnregisterCursors(uintptr_t instance);
+
+/* The cursor with the given identifier: instance 0 asks for a system cursor, any other
+   instance for that module's resource. 0 (no cursor) when there is none. */
 PLATFORM_API PlatformCursor LoadCursor(uintptr_t instance, uint16_t id);
 /* Makes `cursor` current and returns the previous one. */
 PLATFORM_API PlatformCursor SetCursor(PlatformCursor cursor);
@@ -64,8 +85,14 @@ PLATFORM_API PlatformCursor SetCursor(PlatformCursor cursor);
 PLATFORM_API PlatformCursor GetCursor(void);
 /* How many times SetCursor has been called (for tests). */
 PLATFORM_API uint32_t PlatformCursorChanges(void);
-/* Test hook: `observer` sees every cursor SetCursor makes current; null removes it. */
-PLATFORM_API void PlatformObserveCursors(void (*observer)(PlatformCursor cursor));
+/* The identifier a cursor was loaded from (a module's resource number or the system
+   identifier); 0 for a handle that is neither. */
+PLATFORM_API uint16_t PlatformCursorId(PlatformCursor cursor);
+/* The image of a module's cursor; null for system cursors and unknown handles. */
+PLATFORM_API const PlatformCursorImage *PlatformCursorImageOf(PlatformCursor cursor);
+/* Called with the new cursor at every SetCursor, so that a sequence of cursors can be
+   observed; null stops it. */
+PLATFORM_API void PlatformSetCursorObserver(void (*observer)(PlatformCursor cursor));
 
 /* ---- Time ----------------------------------------------------------------------- */
 /* Milliseconds since an arbitrary start, wrapping at 2^32. */
@@ -77,5 +104,7 @@ PLATFORM_API void PlatformSetTickSource(uint32_t (*source)(void));
 #ifdef __cplusplus
 }
 #endif
+
+#include "platform/windows.h"
 
 #endif

@@ -25,7 +25,7 @@ const Row kExports[] = {
     // Line editing and copying, search, sorting
     {100, "ITABCOPY"}, {79, "ITABINSERTLINE"}, {77, "ITABINSERTLINES"}, {95, "ITABREMOVELINE"},
     {78, "ITABREMOVELINES"}, {55, "ITABBLANKLINE"}, {59, "ITABBLANKLINES"}, {63, "ITABFIND"}, {27, "ITABFINDGE"},
-    {7, "ITABSMARTSORT"}, {3, "ITABFASTSORT"},
+    {7, "ITABSMARTSORT"}, {3, "ITABFASTSORT"}, {81, "ITABCOPYTOGRID"},
     // Directory listings
     {60, "ITABDIR"},
     // Text and number formatting

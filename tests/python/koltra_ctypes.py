@@ -77,3 +77,15 @@ declare(koltra, "ITABGETNUMCOLUMNS", I16, Table)
 declare(koltra, "FILEGETSIZE", I32, ctypes.c_char_p)
 for _name in ("FULLPATH", "FILEGETDATE", "FILEGETTIME", "FILEGETATTR"):
     declare(koltra, _name, Text, ctypes.c_char_p)
+# The spreadsheet bridge and the in-memory spreadsheet it binds (the same library that
+# libkoltravtss.so loaded, found by its path).
+vtssdll = ctypes.CDLL(os.path.join(_standin_dir, "libvtssdll.so"))
+declare(vtssdll, "VtssNewSheet", I32)
+declare(vtssdll, "VtssFreeSheet", None, I32)
+declare(vtssdll, "VtssSaveXlsx", I16, I32, ctypes.c_char_p)
+declare(vtssdll, "VtssSaveCsv", I16, I32, ctypes.c_char_p)
+declare(vtssdll, "VtssLoadCsv", I16, I32, ctypes.c_char_p)
+declare(koltravtss, "ITABCOPYTOVTSS", None, Table, I32)
+declare(koltravtss, "ITABCOPYFROMVTSS", Table, I32)
+declare(koltravtss, "VTSSGET", Text, I32, I16, I16)
+declare(koltravtss, "VTSSPUT", I16, I32, I16, I16, ctypes.c_char_p)

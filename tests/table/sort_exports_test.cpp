@@ -78,7 +78,7 @@ TEST_F(SortExports, WaitCursorIsShownAndPutBack)
     const PlatformCursor before = GetCursor();
     const PlatformCursor hourglass = LoadCursor(0, IDC_WAIT);
     ASSERT_NE(before, hourglass);
-    PlatformObserveCursors([](PlatformCursor c) { cursorsShown().push_back(c); });
+    PlatformSetCursorObserver([](PlatformCursor c) { cursorsShown().push_back(c); });
     for (SortExport sort : {ITABSMARTSORT, ITABFASTSORT}) {
         cursorsShown().clear();
         sort(t, 1);
@@ -90,7 +90,7 @@ TEST_F(SortExports, WaitCursorIsShownAndPutBack)
         EXPECT_EQ(lastError(), 420);
         EXPECT_TRUE(cursorsShown().empty());
     }
-    PlatformObserveCursors(nullptr);
+    PlatformSetCursorObserver(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+// Saving a sheet as an .xlsx workbook through libxlsxwriter. Rows are written in order
+// in the library's constant-memory mode, so a long sheet needs no second copy in
+// memory.
+#include <xlsxwriter.h>
+
+#include <string>
+
+#include "vtssdll/extent.h"
+#include "vtssdll/sheet.h"
+
+namespace {
+
+// Latin-1 bytes as UTF-8, which the workbook format requires.
+const char *utf8(std::string_view latin1, std::string &out)
+{
+    out.clear();
+    for (unsigned char ch : latin1) {
+        if (ch < 0x80) {
+            out += static_cast<char>(ch);
+        } else {
+            out += static_cast<char>(0xC0 | (ch >> 6));
+            out += static_cast<char>(0x80 | (ch & 0x3F));
+        }
+    }
+    return out.c_str();
+}
+
+}  // namespace
+
+extern "C" int16_t VtssSaveXlsx(int32_t handle, const char *path)
+{
+    const vtss::Sheet *s = vtss::findSheet(handle);
+    if (!s)
+        return VTSS_ERROR_SHEET;
+    const vtss::Extent e = vtss::fileExtent(*s);
+    if (!path || e.rows + 1 > LXW_ROW_MAX || e.columns + 1 > LXW_COL_MAX)
+        return VTSS_ERROR_FILE;
+
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *book = workbook_new_opt(path, &options);
+    if (!book)
+        return VTSS_ERROR_FILE;
+    lxw_worksheet *ws = workbook_add_worksheet(book, "Sheet1");
+    bool ok = ws != nullptr;
+    std::string buffer;
+    auto put = [&](uint32_t r, uint32_t c, std::string_view text) {
+        if (ok && !text.empty())
+            ok = worksheet_write_string(ws, r, static_cast<lxw_col_t>(c), utf8(text, buffer), nullptr) ==
+                 LXW_NO_ERROR;
+    };
+    for (const auto &[column, width] : s->widths)
+        if (ok && column <= e.columns)
+            ok = worksheet_set_column(ws, column, column, width / 256.0, nullptr) == LXW_NO_ERROR;
+    put(0, 0, s->corner);
+    for (const auto &[column, text] : s->columnHeadings)
+        put(0, column, text);
+    for (uint32_t r = 1; ok && r <= e.rows; ++r) {
+        auto heading = s->rowHeadings.find(static_cast<uint16_t>(r));
+        if (heading != s->rowHeadings.end())
+            put(r, 0, heading->second);
+        for (uint32_t c = 1; ok && c <= e.columns; ++c) {
+            const vtss::Cell *cell = s->cell(static_cast<uint16_t>(r), static_cast<uint16_t>(c));
+            if (!cell)
+                continue;
+            if (cell->type == VTSS_TYPE_NUMBER)
+                ok = worksheet_write_number(ws, r, static_cast<lxw_col_t>(c), cell->number, nullptr) ==
+                     LXW_NO_ERROR;
+            else
+                put(r, c, cell->text);
+        }
+    }
+    // The workbook is closed (and freed) whatever happened above.
+    const bool closed = workbook_close(book) == LXW_NO_ERROR;
+    return ok && closed ? VTSS_OK : VTSS_ERROR_FILE;
+}
