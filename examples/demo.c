@@ -350,6 +350,8 @@ static void demoFiles(const char *data)
     show("FILEGETTIME", FILEGETTIME(HostStringData(full)));
     show("FILEGETATTR", FILEGETATTR(HostStringData(full)));
     HostStringFree(full);
+}
+
 /* Prints a Latin-1 text of several lines in the terminal's character set. */
 static void printLines(const char *text)
 {
