@@ -2,6 +2,7 @@
 // while reading.
 #include "host/frame.h"
 #include "koltra.h"
+#include "table/directory_listing.h"
 #include "table/file_reader.h"
 #include "table/file_writer.h"
 #include "table/new_table.h"
@@ -37,8 +38,10 @@ KoltraTable ITABREAD(const char *fileName, int16_t mode, int16_t opt)
 {
     return frame::guarded([&] {
         return readIntoNewTable([&](Table &t) {
-            // Negative modes list a directory; that entry is not served here yet.
-            if (mode >= 0)
+            // A negative mode makes FileName a pattern and Opt a listing mode.
+            if (mode < 0)
+                ListDirectory(String::fromText(fileName), opt, t);
+            else
                 readTextFile(fileName, mode, opt, t);
         });
     });

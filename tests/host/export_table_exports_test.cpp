@@ -30,6 +30,8 @@ const Row kExports[] = {
     {1, "ITABFROMSTRING"}, {17, "ITABENVLIST"}, {35, "ITABENVSTRING"},
     // Tables from files and to files
     {71, "ITABREAD"}, {15, "ITABREADFMT"}, {22, "ITABREADFIXEDRECLENFILE"}, {93, "ITABWRITE"},
+    // Directory listings
+    {60, "ITABDIR"},
     // Text and number formatting
     {4, "PICK"}, {57, "PICKWORD"}, {83, "PICKWORDS"}, {87, "PLACE"}, {41, "STRIP"}, {23, "FIND"}, {62, "SUBST"},
     {61, "SUBSTALL"}, {56, "SWAPCHRS"}, {37, "SWAPSTR"}, {38, "CRLF"}, {69, "FORMNUM"}, {13, "NUM0"},
@@ -40,6 +42,10 @@ const Row kExports[] = {
     {45, "MODULUS10"}, {46, "MODULUS11"}, {97, "MODULUS10CALC"}, {96, "MODULUS11CALC"}, {92, "MODULUS10VALID"},
     {90, "MODULUS11VALID"}, {53, "ENCRYPT"}, {25, "DECRYPT"}, {26, "ENCRYPT7"}, {102, "DECRYPT7"},
     {5, "ENCRYPTZ"}, {82, "DECRYPTZ"},
+    // Path and file queries
+    {30, "FULLPATH"}, {14, "FILEFIND"}, {74, "FILEEXIST"}, {49, "FILEGETPATH"}, {48, "FILEGETNAME"},
+    {75, "FILEGETFILENAME"}, {86, "FILEGETEXT"}, {47, "FILEGETDATE"}, {31, "FILEGETTIME"}, {33, "FILEGETSIZE"},
+    {29, "FILEGETATTR"},
 };
 
 TEST(ExportTable, EveryExportByNameAndOrdinal)

@@ -172,8 +172,6 @@ TEST_F(FileExports, ReadersThroughTheLibrary)
         {"a\n", 3, 0, ""},
         {"a\n", 5, 0, ""},
         {"", 0, 0, ""},
-        // Negative modes name a directory listing, which this build does not serve.
-        {"a\n", -1, 0, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " \"" << c.bytes << '"');
@@ -195,6 +193,37 @@ TEST_F(FileExports, ReadersThroughTheLibrary)
         EXPECT_EQ(lastError(), 0);
     }
     EXPECT_EQ(ITABREAD(nullptr, 0, 0), nullptr);
+}
+
+TEST_F(FileExports, NegativeModeListsADirectoryAsItabdir)
+{
+    folder.write("b.txt", "x");
+    folder.write("a.dat", "yz");
+    struct Case {
+        std::string pattern;
+        int16_t mode, opt;
+        bool listed;
+    } cases[] = {
+        {folder.dos("*.*"), -1, 0, true},
+        {folder.dos("*.TXT"), -32768, 2, true},
+        {folder.dos("*.none"), -1, 0, false},  // ITABDIR gives an empty table, ITABREAD 0
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const int32_t before = ITABUSED();
+        KoltraTable listed = ITABREAD(c.pattern.c_str(), c.mode, c.opt);
+        KoltraTable dir = ITABDIR(c.pattern.c_str(), 0, c.opt);
+        ASSERT_NE(dir, nullptr);
+        if (!c.listed) {
+            EXPECT_EQ(listed, nullptr);
+            EXPECT_EQ(ITABGETNUMLINES(dir), 0);
+            EXPECT_EQ(ITABUSED(), before + 1);
+            continue;
+        }
+        ASSERT_NE(listed, nullptr);
+        EXPECT_GT(ITABGETNUMLINES(listed), 0);
+        EXPECT_EQ(cells(listed, 0), cells(dir, 0));
+    }
 }
 
 TEST_F(FileExports, FixedColumnReaders)
