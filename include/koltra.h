@@ -181,7 +181,7 @@ KOLTRA_API KoltraTable ITABFROMSTRING(const char *text, const char *separator);
    memory. */
 KOLTRA_API KoltraTable ITABENVLIST(void);
 /* A new table of one column with the elements of the variable `name` (exact, case
-   counts) cut at ";", each ending in a backslash (an empty element becomes "\\"); no
+   counts) cut at ";", each ending in a backslash (an empty element becomes "\"); no
    line for a final ";". 0 when no variable has that name. */
 KOLTRA_API KoltraTable ITABENVSTRING(const char *name);
 

@@ -39,7 +39,7 @@ std::string cells(KoltraTable t, int16_t first = 1)
     return out;
 }
 
-class FileExports : public ::testing::Test {
+class TableFileExports : public ::testing::Test {
 protected:
     void SetUp() override { lastError(); }
     void TearDown() override
@@ -61,7 +61,7 @@ protected:
     TempFolder folder;
 };
 
-TEST_F(FileExports, WriterModes)
+TEST_F(TableFileExports, WriterModes)
 {
     struct Case {
         KoltraTable table;
@@ -93,7 +93,7 @@ TEST_F(FileExports, WriterModes)
     }
 }
 
-TEST_F(FileExports, WriterFailures)
+TEST_F(TableFileExports, WriterFailures)
 {
     KoltraTable t = make(2, {{"a", "b"}});
     // A cell over 255 bytes cannot go into a binary table file: refused, file untouched.
@@ -122,7 +122,7 @@ TEST_F(FileExports, WriterFailures)
     }
 }
 
-TEST_F(FileExports, LongRecordsGoPastTheBuffer)
+TEST_F(TableFileExports, LongRecordsGoPastTheBuffer)
 {
     // Cells of the longest String, in lines: each is longer than the whole buffer.
     const std::string longest(32767, 'L');
@@ -131,7 +131,7 @@ TEST_F(FileExports, LongRecordsGoPastTheBuffer)
     EXPECT_EQ(folder.read("long.txt"), "a\r\n" + longest + "\r\nb\r\n" + longest + "\r\n");
 }
 
-TEST_F(FileExports, TableFileRoundTrip)
+TEST_F(TableFileExports, TableFileRoundTrip)
 {
     // 2000 lines of 5 columns: more than one buffer, every byte value in some cell.
     KoltraTable t = ITABNEW(2000, 5);
@@ -157,7 +157,7 @@ TEST_F(FileExports, TableFileRoundTrip)
             ASSERT_EQ(take(ITABGET(back, l, c)), take(ITABGET(t, l, c))) << l << "," << c;
 }
 
-TEST_F(FileExports, ReadersThroughTheLibrary)
+TEST_F(TableFileExports, ReadersThroughTheLibrary)
 {
     struct Case {
         std::string bytes;
@@ -195,7 +195,7 @@ TEST_F(FileExports, ReadersThroughTheLibrary)
     EXPECT_EQ(ITABREAD(nullptr, 0, 0), nullptr);
 }
 
-TEST_F(FileExports, NegativeModeListsADirectoryAsItabdir)
+TEST_F(TableFileExports, NegativeModeListsADirectoryAsItabdir)
 {
     folder.write("b.txt", "x");
     folder.write("a.dat", "yz");
@@ -226,7 +226,7 @@ TEST_F(FileExports, NegativeModeListsADirectoryAsItabdir)
     }
 }
 
-TEST_F(FileExports, FixedColumnReaders)
+TEST_F(TableFileExports, FixedColumnReaders)
 {
     const std::string name = folder.write("fixed.txt", "12345\nab\n");
     KoltraTable t = ITABREADFIXEDRECLENFILE(name.c_str(), "AAA  BB");
@@ -287,11 +287,11 @@ const std::string kConfirmText =
     "THE DISK IS FULL !|20|Are you mad ?\r\n\r\nYou MUST attempt to free some \r\nspace on the disk OR abort ! "
     "\r\n\r\nDo you think you have freed \r\nsome space now ?";
 
-class DiskFull : public FileExports {
+class DiskFull : public TableFileExports {
 protected:
     void SetUp() override
     {
-        FileExports::SetUp();
+        TableFileExports::SetUp();
         boxes.clear();
         answers.clear();
         fatalExits = 0;
@@ -306,7 +306,7 @@ protected:
         PlatformSetFatalExitHandler(nullptr);
         close(freedFile);
         freedFile = -1;
-        FileExports::TearDown();
+        TableFileExports::TearDown();
     }
     static std::vector<unsigned> beeps()
     {
