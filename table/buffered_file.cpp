@@ -175,7 +175,7 @@ bool BufferedFile::flush()
     return written;
 }
 
-int BufferedFile::putRecord(std::string_view text, int kind)
+int BufferedFile::putRecordFlushingFirst(std::string_view text, int kind)
 {
     const uint32_t length = static_cast<uint32_t>(text.size());
     if (handle_ == -1 || writeFailed_)

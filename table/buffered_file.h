@@ -22,6 +22,7 @@
 #define KOLTRA_TABLE_BUFFERED_FILE_H
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "host/string.h"
@@ -84,7 +85,25 @@ public:
 
     // ---- Writing ----
     // Appends one record; 0, or -1 when it was not taken (no file, or writing failed).
-    int putRecord(std::string_view text, int kind);
+    int putRecord(std::string_view text, int kind)
+    {
+        // The usual record fits in the buffer as it stands.
+        const size_t length = text.size();
+        if (length + bufferPos_ + 2 >= capacity_ || handle_ == -1 || writeFailed_)
+            return putRecordFlushingFirst(text, kind);
+        char *p = buffer_ + bufferPos_;
+        if (kind == kRecordCounted)
+            *p++ = static_cast<char>(length & 0xFF);
+        if (length > 0)
+            std::memcpy(p, text.data(), length);
+        p += length;
+        if (kind == kRecordLine) {
+            *p++ = '\r';
+            *p++ = '\n';
+        }
+        bufferPos_ = static_cast<uint32_t>(p - buffer_);
+        return 0;
+    }
     // Writes the waiting bytes; false when they could not be written.
     bool flush();
     // True once a write failed or the user gave up on a full disk.
@@ -94,6 +113,8 @@ public:
     void close();
 
 private:
+    // putRecord when the buffer must be flushed first, or the record cannot be taken.
+    int putRecordFlushingFirst(std::string_view text, int kind);
     // Writes bytes at the current file position, completing short writes and asking
     // the user while the disk is full; false when they could not all be written.
     bool writeAll(const char *bytes, uint32_t count);

@@ -40,9 +40,13 @@ int16_t writeTableFile(const char *dosName, int16_t mode, const Table &table)
         return -1;
     const uint32_t lines = table.lines(), columns = table.columns();
     bool ok = true;
+    // Cells are read straight from the line blocks; an unallocated line gives empty
+    // cells.
     if (format == kWriteLines) {
-        for (uint32_t l = 1; l <= lines && ok; ++l)
-            ok = file.putRecord(table.cellText(static_cast<uint16_t>(l), 1), BufferedFile::kRecordLine) == 0;
+        for (uint32_t l = 1; l <= lines && ok; ++l) {
+            const String *cells = columns >= 1 ? table.line(static_cast<uint16_t>(l)) : nullptr;
+            ok = file.putRecord(cells ? cells[1].view() : std::string_view(), BufferedFile::kRecordLine) == 0;
+        }
     } else if (format == kWriteTableFile) {
         const char header[kTableFileHeader] = {
             static_cast<char>(kTableFileMagic & 0xFF), static_cast<char>(kTableFileMagic >> 8),
@@ -52,10 +56,11 @@ int16_t writeTableFile(const char *dosName, int16_t mode, const Table &table)
             0, 0,
         };
         ok = file.putRecord(std::string_view(header, sizeof header), BufferedFile::kRecordAsIs) == 0;
-        for (uint32_t l = 1; l <= lines && ok; ++l)
+        for (uint32_t l = 1; l <= lines && ok; ++l) {
+            const String *cells = table.line(static_cast<uint16_t>(l));
             for (uint32_t c = 1; c <= columns && ok; ++c)
-                ok = file.putRecord(table.cellText(static_cast<uint16_t>(l), static_cast<uint16_t>(c)),
-                                    BufferedFile::kRecordCounted) == 0;
+                ok = file.putRecord(cells ? cells[c].view() : std::string_view(), BufferedFile::kRecordCounted) == 0;
+        }
     }
     file.close();
     return ok && !file.writeFailed() ? 0 : -1;
