@@ -381,8 +381,9 @@ TEST_F(DiskFull, AbortEndsTheProcess)
     }
     // Without a handler and without a terminal, nobody is asked: Abort.
     PlatformSetMessageBoxHandler(nullptr);
-    if (!isatty(0) || !isatty(2))
+    if (!isatty(0) || !isatty(2)) {
         EXPECT_EXIT(ITABWRITE(table, kDevFull, 0, 0), ::testing::ExitedWithCode(3), "ABNORMAL PROGRAM TERMINATION");
+    }
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ const std::string kGolden("\xCB\x1A\x02\x03\x00\x01\x00\x00\x00\x02" "ab\x00\x01
 TEST(ReadTextFile, BinaryTableFiles)
 {
     std::string twoLines("\xCB\x1A\x05\x02\x00\x02\x00\x00\x00", 9);
-    twoLines += std::string("\x01x\x04y  \t\x00\x02\xE9\xE9", 13);
+    twoLines += std::string("\x01x\x04y  \t\x00\x02\xE9\xE9", 11);
     runCases({
         {kGolden, 1, 0, "[ab||c]"},
         {kGolden, 1, 0x300, "[ab||c]"},
