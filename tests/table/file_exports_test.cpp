@@ -359,6 +359,21 @@ TEST_F(DiskFull, RetryingWhileStillFullAsksAgain)
     freedFile = saved;
 }
 
+TEST_F(DiskFull, AnotherWriteFailureStopsTheWriting)
+{
+    // After Retry the handle writes to a file opened for reading only: that failure is
+    // not a full disk, so nobody is asked again and the writer reports it.
+    folder.write("readonly.tab", "");
+    const int saved = freedFile;
+    freedFile = open(folder.host("readonly.tab").c_str(), O_RDONLY);
+    answers = {IDRETRY};
+    EXPECT_EQ(ITABWRITE(table, kDevFull, 1, 0), -1);
+    EXPECT_EQ(boxes, (std::vector<std::string>{kFullText}));
+    EXPECT_EQ(lastError(), 0);
+    close(freedFile);
+    freedFile = saved;
+}
+
 TEST_F(DiskFull, GivingUpRaises17AndEndsTheApplication)
 {
     // A program that keeps running after the fatal exit gets -1 back.
