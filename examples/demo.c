@@ -6,8 +6,11 @@
  * temporary folder that is removed at the end.
  * The data file holds lines of four fields separated by ';' (code, name, quantity,
  * price), in Latin-1. The demonstration loads it into a table and shows what the
- * exports make of it. Texts are printed in the terminal's character set.
+ * exports make of it. stock.csv, beside it, is read as a CSV file with a title line,
+ * sorted, written as a binary table file into a temporary folder and read back.
+ * Texts are printed in the terminal's character set.
  */
+#define _DEFAULT_SOURCE /* mkdtemp */
 #include <errno.h>
 #include <iconv.h>
 #include <langinfo.h>
@@ -414,6 +417,96 @@ static void demoSheet(const char *path, const char *folder)
     VtssFreeSheet(sheet);
     ITABDELETE(&back);
     ITABDELETE(&inventory);
+
+/* Prints a table's lines from `first` on, every column. */
+static void showTable(KoltraTable t, int16_t first)
+{
+    for (int16_t line = first; line <= ITABGETNUMLINES(t); ++line) {
+        printf("   ");
+        for (int16_t column = 1; column <= ITABGETNUMCOLUMNS(t); ++column) {
+            HostString cell = ITABGET(t, line, column);
+            printf(" %-24s", forTerminal(HostStringData(cell)));
+            HostStringFree(cell);
+        }
+        printf("\n");
+    }
+}
+
+/* Column 1 of every line, each in brackets, on one line. */
+static void showColumn(KoltraTable t)
+{
+    for (int16_t line = 1; line <= ITABGETNUMLINES(t); ++line) {
+        HostString cell = ITABGET(t, line, 1);
+        printf(" [%s]", forTerminal(HostStringData(cell)));
+        HostStringFree(cell);
+    }
+    printf("\n");
+}
+
+/* stock.csv from the data file's folder: read with its title line, sorted by name,
+   written as a binary table file and read back; then a text and a search path split
+   into tables. */
+static void demoTableFiles(const char *data)
+{
+    char csv[1024], folder[] = "/tmp/koltra_demo_XXXXXX", binary[1100], text[1100];
+    const char *slash = strrchr(data, '/');
+    const int folderLength = slash ? (int)(slash - data + 1) : 0;
+    KoltraTable stock, back, parts;
+    int16_t line, column, same = 1;
+
+    printf("\nTable files\n");
+    snprintf(csv, sizeof csv, "%.*sstock.csv", folderLength, data);
+    stock = ITABREAD(csv, 4, ',');
+    if (!stock) {
+        printf("  %s could not be read\n", csv);
+        return;
+    }
+    printf("  ITABREAD kind 4 (title line), separator ',': %d lines of %d columns\n", ITABGETNUMLINES(stock),
+           ITABGETNUMCOLUMNS(stock));
+    showTable(stock, 0);
+    ITABSMARTSORT(stock, 2);
+    printf("  sorted by name (ITABSMARTSORT):\n");
+    showTable(stock, 1);
+
+    if (!mkdtemp(folder)) {
+        perror("mkdtemp");
+        ITABDELETE(&stock);
+        return;
+    }
+    snprintf(binary, sizeof binary, "C:%s/stock.tab", folder);
+    snprintf(text, sizeof text, "C:%s/codes.txt", folder);
+    printf("  ITABWRITE mode 1 to %s: %d\n", binary, ITABWRITE(stock, binary, 1, 0));
+    printf("  ITABWRITE mode 0 (column 1 as lines) to %s: %d\n", text, ITABWRITE(stock, text, 0, 0));
+    back = ITABREAD(binary, 1, 0);
+    for (line = 1; line <= ITABGETNUMLINES(stock); ++line)
+        for (column = 1; column <= ITABGETNUMCOLUMNS(stock); ++column) {
+            HostString a = ITABGET(stock, line, column), b = ITABGET(back, line, column);
+            same = same && strcmp(HostStringData(a), HostStringData(b)) == 0;
+            HostStringFree(a);
+            HostStringFree(b);
+        }
+    printf("  read back with ITABREAD kind 1: %d lines of %d columns, %s (the title line is not carried)\n",
+           ITABGETNUMLINES(back), ITABGETNUMCOLUMNS(back), same ? "every cell equal" : "CELLS DIFFER");
+    ITABDELETE(&back);
+    back = ITABREAD(text, 0, 0);
+    printf("  %s read with kind 0:", text);
+    showColumn(back);
+    ITABDELETE(&back);
+    ITABDELETE(&stock);
+    remove(binary + 2);
+    remove(text + 2);
+    rmdir(folder);
+
+    parts = ITABFROMSTRING("x;\"a;b\";;c;", ";");
+    printf("  ITABFROMSTRING of x;\"a;b\";;c; at ';':");
+    showColumn(parts);
+    ITABDELETE(&parts);
+    /* A search path as programs for DOS keep one: each element ends in a backslash. */
+    setenv("KOLTRA_DEMO_PATH", "C:\\DOS;;C:\\WIN;", 1);
+    parts = ITABENVSTRING("KOLTRA_DEMO_PATH");
+    printf("  ITABENVSTRING of C:\\DOS;;C:\\WIN;:");
+    showColumn(parts);
+    ITABDELETE(&parts);
 }
 
 int main(int argc, char **argv)
@@ -428,6 +521,7 @@ int main(int argc, char **argv)
     demoDates();
     demoCiphers();
     demoFiles(data);
+    demoTableFiles(data);
     demoSheet(data, argc > 2 ? argv[2] : NULL);
     if (toTerminal != (iconv_t)-1)
         iconv_close(toTerminal);

@@ -133,6 +133,60 @@ KOLTRA_API void ITABSMARTSORT(KoltraTable table, int16_t column);
    descending. Equal cells may change order. Shows the wait cursor. */
 KOLTRA_API void ITABFASTSORT(KoltraTable table, int16_t column);
 
+/* ---- Tables: files ---- */
+/* File names are DOS names ("C:\\DATA\\LIST.TXT", drives as set up by KOLTRA_DRIVE_x).
+   A line ends at LF; a CR right before the LF is dropped, any other byte is text. A
+   line longer than 31999 bytes (with its LF, 32000) fails the read. The readers show
+   the wait cursor and give a new table, or 0 (with no table left behind) when nothing
+   could be read: a missing, unreadable or empty file, an unknown kind, a line too
+   long, more than 65535 lines. */
+
+/* Reads a file into a new table by kind (mode bits 0-7):
+     0 each line into column 1 of lines 1.. (at most 16128 lines);
+     1 the binary table file ITABWRITE mode 1 writes;
+     2 fields at the separator into columns 1.. of lines 1..; the first line's
+       separators give the column count; a field opening with a double quote right
+       after a separator may hold separators and loses its quotes;
+     4 as 2, the first line going to the title line 0.
+   opt bits 0-7: the separator byte (128 and above: runs of character 256 - s split
+   once); bits 8-10: the strip mode for spaces (kind 0; kind 1 strips trailing bytes
+   up to 32 when it is not 0): 1 leading, 2 trailing, 3 both ends, 4-7 every space.
+   A negative mode lists the entries the pattern fileName matches, as ITABDIR with
+   opt as its listing mode, but gives 0 when nothing matches. */
+KOLTRA_API KoltraTable ITABREAD(const char *fileName, int16_t mode, int16_t opt);
+/* Reads fixed-position columns described by a template: each character from "A"
+   (column 1) to "~" (column 62) marks its column's positions (its first run counts);
+   other characters mark positions not read. Each cell is stripped of spaces by mode
+   opt / 256. 0 for a template without column characters. */
+KOLTRA_API KoltraTable ITABREADFMT(const char *fileName, const char *columnTemplate, int16_t opt);
+/* ITABREADFMT with spaces stripped at both ends of every cell. */
+KOLTRA_API KoltraTable ITABREADFIXEDRECLENFILE(const char *fileName, const char *columnTemplate);
+/* Creates or empties the file and writes the table: mode 0 column 1 of lines 1..n,
+   each followed by CR LF; mode 1 the binary table file (lines 1..n, columns 1..m);
+   other modes leave the file empty. When the disk is full the user is asked to free
+   space and retry, or the application ends (runtime error 17). 0 on success; -1 when
+   the file cannot be created or written, or mode 1 meets a cell over 255 bytes (the
+   file is then not touched). */
+KOLTRA_API int16_t ITABWRITE(KoltraTable table, const char *fileName, int16_t mode, int16_t reserved);
+
+/* ---- Tables: from texts and the environment ---- */
+
+/* A new table of one column with one line per field of `text` cut at the first
+   character of `separator` (empty: the whole text is one line). A separator inside a
+   field that opens with a double quote right after a separator does not cut; such a
+   field loses its quotes and doubled quotes in it become one. A text ending in the
+   separator has no line after it. An empty text gives a table without lines or
+   columns. 0 only when out of memory. */
+KOLTRA_API KoltraTable ITABFROMSTRING(const char *text, const char *separator);
+/* A new table of the environment, one line per variable in its order: column 1 the
+   name, column 2 the value (everything after the first "="). 0 only when out of
+   memory. */
+KOLTRA_API KoltraTable ITABENVLIST(void);
+/* A new table of one column with the elements of the variable `name` (exact, case
+   counts) cut at ";", each ending in a backslash (an empty element becomes "\"); no
+   line for a final ";". 0 when no variable has that name. */
+KOLTRA_API KoltraTable ITABENVSTRING(const char *name);
+
 /* ---- Tables: directory listings ---- */
 
 /* A new table listing the entries that a DOS wildcard pattern ("C:\DATA\*.TXT")

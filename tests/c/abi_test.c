@@ -1,6 +1,7 @@
 /* The public headers compile as C, and a C program can drive the libraries. */
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "koltra.h"
 #include "koltravtss.h"
@@ -94,6 +95,22 @@ int main(void)
         c = ENCRYPTZ("Konto 4711", "Schluessel");
         CHECK(textIs(DECRYPTZ(HostStringData(c), "Schluessel"), "Konto 4711"));
         HostStringFree(c);
+    }
+
+    /* A text cut into a table, written as a binary table file and read back. */
+    {
+        char name[64];
+        KoltraTable parts = ITABFROMSTRING("a;\"b;c\";d", ";"), back;
+        CHECK(ITABGETNUMLINES(parts) == 3);
+        snprintf(name, sizeof name, "C:/tmp/koltra_c_abi_%ld.tab", (long)getpid());
+        CHECK(ITABWRITE(parts, name, 1, 0) == 0);
+        back = ITABREAD(name, 1, 0);
+        CHECK(back != NULL && ITABGETNUMLINES(back) == 3);
+        CHECK(textIs(ITABGET(back, 2, 1), "b;c"));
+        CHECK(ITABWRITE(NULL, name, 1, 0) == 0 && HostTakeError() == 420);
+        remove(name + 2);
+        ITABDELETE(&back);
+        ITABDELETE(&parts);
     }
 
     CHECK(HostStringsAlive() == 0);

@@ -26,6 +26,10 @@ const Row kExports[] = {
     {100, "ITABCOPY"}, {79, "ITABINSERTLINE"}, {77, "ITABINSERTLINES"}, {95, "ITABREMOVELINE"},
     {78, "ITABREMOVELINES"}, {55, "ITABBLANKLINE"}, {59, "ITABBLANKLINES"}, {63, "ITABFIND"}, {27, "ITABFINDGE"},
     {7, "ITABSMARTSORT"}, {3, "ITABFASTSORT"}, {81, "ITABCOPYTOGRID"},
+    // Tables from texts and the environment
+    {1, "ITABFROMSTRING"}, {17, "ITABENVLIST"}, {35, "ITABENVSTRING"},
+    // Tables from files and to files
+    {71, "ITABREAD"}, {15, "ITABREADFMT"}, {22, "ITABREADFIXEDRECLENFILE"}, {93, "ITABWRITE"},
     // Directory listings
     {60, "ITABDIR"},
     // Text and number formatting

@@ -1,0 +1,259 @@
+// The readers: plain lines, separated fields, the binary table file and fixed-position
+// columns (see the header).
+#include "table/file_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "table/buffered_file.h"
+#include "text/fields.h"
+
+namespace koltra {
+
+namespace {
+
+constexpr char kSpace = ' ';
+constexpr char kDoubleQuote = '"';
+
+// Counts the lines left with skipLine, at most `limit`. -1 when a line was too long.
+int64_t countLines(BufferedFile &file, uint32_t limit)
+{
+    uint32_t n = 0;
+    while (n < limit && file.skipLine() >= 0)
+        ++n;
+    return file.lineTooLong() ? int64_t{-1} : int64_t{n};
+}
+
+uint16_t fail(Table &table)
+{
+    if (table.lines() > 0 || table.hasSlots())
+        table.redimension(0, 0);
+    return 0;
+}
+
+uint16_t readPlainLines(BufferedFile &file, int16_t strip, Table &table)
+{
+    const int64_t count = countLines(file, kPlainLinesCap);
+    if (count <= 0)
+        return fail(table);
+    file.rewind();
+    table.redimension(static_cast<uint16_t>(count), 1);
+    std::string scratch;
+    for (uint32_t i = 1; i <= count; ++i) {
+        if (file.skipLine() < 0)
+            break;  // a failed read ends the file here
+        table.putCell(static_cast<uint16_t>(i), 1, strip ? stripSpaces(file.line(), strip, scratch) : file.line());
+    }
+    return table.lines();
+}
+
+uint16_t readSeparated(BufferedFile &file, uint8_t s, bool titleLine, Table &table)
+{
+    if (file.skipLine() < 0)
+        return fail(table);
+    const uint32_t columns = separatedColumnCount(file.line(), s);
+    // Lines beyond what a table holds fail the read rather than being cut.
+    const int64_t rest = countLines(file, Table::kMaxLines + 1);
+    if (rest < 0)
+        return fail(table);
+    const int64_t lines = titleLine ? rest : rest + 1;
+    if (lines > Table::kMaxLines || lines == 0 || columns > UINT16_MAX)
+        return fail(table);
+    file.rewind();
+    table.redimension(static_cast<uint16_t>(lines), static_cast<uint16_t>(columns));
+    // The separator byte taken as signed: 128 and above collapse runs.
+    const auto code = static_cast<int16_t>(static_cast<int8_t>(s));
+    for (uint32_t t = titleLine ? 0 : 1; t <= lines; ++t) {
+        if (file.skipLine() < 0)
+            break;
+        std::string_view line = file.line();
+        // Fields are picked from the line as a C text: a 0 byte ends it.
+        if (const void *nul = std::memchr(line.data(), 0, line.size()))
+            line = line.substr(0, static_cast<size_t>(static_cast<const char *>(nul) - line.data()));
+        FieldWalker walker(line, code, true);
+        std::string_view field;
+        bool more = true;
+        for (uint32_t c = 1; c <= columns; ++c) {
+            more = more && walker.next(field);
+            if (!more)
+                field = {};
+            const auto l = static_cast<uint16_t>(t);
+            // Most fields are stored as they stand, straight from the buffer.
+            if (!field.empty() && field.front() == kDoubleQuote && field.back() == kDoubleQuote)
+                table.putCell(l, static_cast<uint16_t>(c), unquotedField(field));
+            else
+                table.putCell(l, static_cast<uint16_t>(c), field);
+        }
+    }
+    return table.lines();
+}
+
+uint16_t readTableFile(BufferedFile &file, bool strip, Table &table)
+{
+    int32_t last = 0;
+    const auto *buffer = reinterpret_cast<const unsigned char *>(file.windowAt(last));
+    if (last < kTableFileHeader - 1 || buffer[0] != (kTableFileMagic & 0xFF) || buffer[1] != (kTableFileMagic >> 8))
+        return fail(table);
+    const uint16_t columns = static_cast<uint16_t>(buffer[3] | buffer[4] << 8);
+    const uint16_t lines = static_cast<uint16_t>(buffer[5] | buffer[6] << 8);
+    table.redimension(lines, columns);
+    int64_t o = kTableFileHeader;
+    // The cells the file holds are read; a file that ends early leaves the rest empty,
+    // and a cell cut by the end of the file is not stored.
+    for (uint32_t l = 1; l <= lines; ++l) {
+        for (uint32_t c = 1; c <= columns; ++c) {
+            if (o > last) {
+                if (file.atEndOfFile())
+                    return table.lines();
+                int32_t r = static_cast<int32_t>(o);
+                buffer = reinterpret_cast<const unsigned char *>(file.windowAt(r));
+                last = r;
+                o = 0;
+                if (last < 0)
+                    return table.lines();
+            }
+            const uint32_t length = buffer[o++];
+            if (o + length > static_cast<int64_t>(last) + 1) {
+                // The text runs past the buffer: the buffer moves to start with it.
+                if (o != 0) {
+                    int32_t r = static_cast<int32_t>(o);
+                    buffer = reinterpret_cast<const unsigned char *>(file.windowAt(r));
+                    last = r;
+                    o = 0;
+                }
+                if (static_cast<int64_t>(length) > static_cast<int64_t>(last) + 1)
+                    return table.lines();
+            }
+            if (length == 0)
+                continue;
+            std::string_view text(reinterpret_cast<const char *>(buffer + o), length);
+            o += length;
+            if (strip)
+                while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
+                    text.remove_suffix(1);
+            table.putCell(static_cast<uint16_t>(l), static_cast<uint16_t>(c), text);
+        }
+    }
+    return table.lines();
+}
+
+}  // namespace
+
+std::string_view stripSpaces(std::string_view text, int16_t mode, std::string &scratch)
+{
+    if (mode > 3) {
+        scratch.clear();
+        for (char ch : text)
+            if (ch != kSpace)
+                scratch += ch;
+        return scratch;
+    }
+    const auto bits = static_cast<uint16_t>(mode);
+    if (bits & 2)
+        while (!text.empty() && text.back() == kSpace)
+            text.remove_suffix(1);
+    if (bits & 1)
+        while (!text.empty() && text.front() == kSpace)
+            text.remove_prefix(1);
+    return text;
+}
+
+uint32_t separatedColumnCount(std::string_view firstLine, uint8_t s)
+{
+    uint32_t columns = 1;
+    if (s < 128) {
+        for (char ch : firstLine)
+            columns += static_cast<unsigned char>(ch) == s;
+        return columns;
+    }
+    const auto c = static_cast<char>(256 - s);
+    for (size_t i = 1; i < firstLine.size(); ++i)
+        columns += firstLine[i] == c && firstLine[i - 1] != c;
+    return columns;
+}
+
+int parseColumnTemplate(std::string_view columnTemplate, TemplateColumn (&columns)[kTemplateColumns + 1])
+{
+    for (TemplateColumn &column : columns)
+        column = {};
+    int highest = 0;
+    for (size_t i = 0; i < columnTemplate.size() && i < UINT16_MAX; ++i) {
+        const auto x = static_cast<unsigned char>(columnTemplate[i]);
+        if (x < 'A' || x > '~')
+            continue;
+        TemplateColumn &column = columns[x - 64];
+        if (column.start != 0)
+            continue;  // a later run of a letter already seen
+        size_t end = i;
+        while (end < columnTemplate.size() && static_cast<unsigned char>(columnTemplate[end]) == x)
+            ++end;
+        column.start = static_cast<uint16_t>(i + 1);
+        column.width = static_cast<uint16_t>(std::min<size_t>(end - i, INT16_MAX));
+        highest = std::max(highest, x - 64);
+    }
+    return highest;
+}
+
+uint16_t readTextFile(const char *dosName, int16_t mode, int16_t opt, Table &table)
+{
+    const auto s = static_cast<uint8_t>(opt & 0xFF);
+    const auto strip = static_cast<int16_t>((opt >> 8) & 7);
+    const auto kind = static_cast<uint8_t>(mode & 0xFF);
+    if (kind != kReadPlainLines && kind != kReadTableFile && kind != kReadSeparated && kind != kReadWithTitles)
+        return fail(table);
+    BufferedFile file;
+    file.open(dosName, BufferedFile::kReaderCapacity,
+              kind & 1 ? BufferedFile::kRawReading : BufferedFile::kTextReading);
+    if (file.fileSize() == 0)
+        return fail(table);
+    uint16_t lines = 0;
+    switch (kind) {
+    case kReadPlainLines: lines = readPlainLines(file, strip, table); break;
+    case kReadTableFile: lines = readTableFile(file, strip != 0, table); break;
+    default: lines = readSeparated(file, s, kind == kReadWithTitles, table); break;
+    }
+    file.close();
+    return lines;
+}
+
+uint16_t readTemplateFile(const char *dosName, std::string_view columnTemplate, int16_t opt, Table &table)
+{
+    const auto strip = static_cast<int16_t>(opt / 256);
+    TemplateColumn columns[kTemplateColumns + 1];
+    const int highest = parseColumnTemplate(columnTemplate, columns);
+    BufferedFile file;
+    file.open(dosName, BufferedFile::kReaderCapacity, BufferedFile::kTextReading);
+    if (file.fileSize() == 0 || highest == 0)
+        return fail(table);
+    const int64_t count = countLines(file, Table::kMaxLines + 1);
+    if (count <= 0 || count > Table::kMaxLines)
+        return fail(table);
+    file.rewind();
+    table.redimension(static_cast<uint16_t>(count), static_cast<uint16_t>(highest));
+    std::string padded, scratch;
+    for (uint32_t i = 1; i <= count; ++i) {
+        if (file.skipLine() < 0)
+            break;
+        const std::string_view line = file.line();
+        for (int k = 1; k <= highest; ++k) {
+            const TemplateColumn &column = columns[k];
+            if (column.start == 0)
+                continue;
+            // The window is padded with spaces where the line is shorter.
+            const size_t from = column.start - 1u, end = from + column.width;
+            std::string_view window;
+            if (end <= line.size()) {
+                window = line.substr(from, column.width);
+            } else {
+                padded.assign(from < line.size() ? line.substr(from) : std::string_view());
+                padded.resize(column.width, kSpace);
+                window = padded;
+            }
+            table.putCell(static_cast<uint16_t>(i), static_cast<uint16_t>(k), stripSpaces(window, strip, scratch));
+        }
+    }
+    file.close();
+    return table.lines();
+}
+
+}  // namespace koltra
