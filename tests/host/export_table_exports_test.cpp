@@ -36,6 +36,8 @@ const Row kExports[] = {
     {45, "MODULUS10"}, {46, "MODULUS11"}, {97, "MODULUS10CALC"}, {96, "MODULUS11CALC"}, {92, "MODULUS10VALID"},
     {90, "MODULUS11VALID"}, {53, "ENCRYPT"}, {25, "DECRYPT"}, {26, "ENCRYPT7"}, {102, "DECRYPT7"},
     {5, "ENCRYPTZ"}, {82, "DECRYPTZ"},
+    // System information and environment services
+    {85, "ANSITOASCII"}, {32, "ASCIITOANSI"},
 };
 
 TEST(ExportTable, EveryExportByNameAndOrdinal)
