@@ -131,6 +131,24 @@ KOLTRA_API void ITABSMARTSORT(KoltraTable table, int16_t column);
    descending. Equal cells may change order. Shows the wait cursor. */
 KOLTRA_API void ITABFASTSORT(KoltraTable table, int16_t column);
 
+/* ---- Tables: from texts and the environment ---- */
+
+/* A new table of one column with one line per field of `text` cut at the first
+   character of `separator` (empty: the whole text is one line). A separator inside a
+   field that opens with a double quote right after a separator does not cut; such a
+   field loses its quotes and doubled quotes in it become one. A text ending in the
+   separator has no line after it. An empty text gives a table without lines or
+   columns. 0 only when out of memory. */
+KOLTRA_API KoltraTable ITABFROMSTRING(const char *text, const char *separator);
+/* A new table of the environment, one line per variable in its order: column 1 the
+   name, column 2 the value (everything after the first "="). 0 only when out of
+   memory. */
+KOLTRA_API KoltraTable ITABENVLIST(void);
+/* A new table of one column with the elements of the variable `name` (exact, case
+   counts) cut at ";", each ending in a backslash (an empty element becomes ""); no
+   line for a final ";". 0 when no variable has that name. */
+KOLTRA_API KoltraTable ITABENVSTRING(const char *name);
+
 /* ---- Text: fields and positions ---- */
 
 /* Positions are 1-based and bytes compare exactly. A separator code names its character
