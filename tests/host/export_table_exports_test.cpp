@@ -39,7 +39,7 @@ const Row kExports[] = {
     {90, "MODULUS11VALID"}, {53, "ENCRYPT"}, {25, "DECRYPT"}, {26, "ENCRYPT7"}, {102, "DECRYPT7"},
     {5, "ENCRYPTZ"}, {82, "DECRYPTZ"},
     // System information and environment services
-    {85, "ANSITOASCII"}, {32, "ASCIITOANSI"},
+    {85, "ANSITOASCII"}, {32, "ASCIITOANSI"}, {10, "INIFILEGETSTRING"}, {8, "INIFILEPUTSTRING"},
 };
 
 TEST(ExportTable, EveryExportByNameAndOrdinal)
