@@ -148,6 +148,18 @@ KOLTRA_API KoltraTable ITABENVLIST(void);
    counts) cut at ";", each ending in a backslash (an empty element becomes ""); no
    line for a final ";". 0 when no variable has that name. */
 KOLTRA_API KoltraTable ITABENVSTRING(const char *name);
+/* ---- Tables: directory listings ---- */
+
+/* A new table listing the entries that a DOS wildcard pattern ("C:\DATA\*.TXT")
+   matches, one line per entry, titles in line 0. Mode (its low 4 bits): 0 six columns
+   of ordinary files; 1..6 that many columns; 7 hidden and system files too; 8 files and
+   directories; 9, 11..15 directories only; 10 directories without "." and "..".
+   Columns: File, Ext, Size, Date (YYYYMMDD), Time (HH:MM:SS), Attr (letters A D H R S
+   at positions 1..5); a directory's name ends in "\". Drive letters name host folders
+   (KOLTRA_DRIVE_A..Z; C: is "/"), names match without regard to case, entries come in
+   byte order of their names. A table without lines when nothing matches; 0 only when
+   no table could be made. `reserved` is ignored. Shows the wait cursor. */
+KOLTRA_API KoltraTable ITABDIR(const char *pattern, int16_t reserved, int16_t mode);
 
 /* ---- Text: fields and positions ---- */
 

@@ -28,6 +28,8 @@ const Row kExports[] = {
     {7, "ITABSMARTSORT"}, {3, "ITABFASTSORT"},
     // Tables from texts and the environment
     {1, "ITABFROMSTRING"}, {17, "ITABENVLIST"}, {35, "ITABENVSTRING"},
+    // Directory listings
+    {60, "ITABDIR"},
     // Text and number formatting
     {4, "PICK"}, {57, "PICKWORD"}, {83, "PICKWORDS"}, {87, "PLACE"}, {41, "STRIP"}, {23, "FIND"}, {62, "SUBST"},
     {61, "SUBSTALL"}, {56, "SWAPCHRS"}, {37, "SWAPSTR"}, {38, "CRLF"}, {69, "FORMNUM"}, {13, "NUM0"},
