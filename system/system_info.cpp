@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "platform/dos_view.h"
 #include "platform/memory.h"
+#include "table/directory_listing.h"
 #include "text/convert.h"
 
 namespace koltra {
@@ -30,6 +31,7 @@ enum Query : int16_t {
 };
 
 constexpr int16_t kCdromType = 5;
+constexpr uint8_t kVolumeLabelAttribute = 8;
 
 // The drive a code names, 1 = A; the current drive for 0.
 int driveOf(int16_t code)
@@ -141,6 +143,28 @@ String serialNumber(int drive)
            longToHexText(static_cast<int32_t>(serial & 0xFFFF), 4);
 }
 
+// The volume label's name, date or time: the first entry a search with the volume-label
+// attribute finds on the drive. With none, the cleared find state gives the empty
+// name, "19800000" and "00:00:00".
+String volumeLabel(int16_t query, int drive)
+{
+    // A number past Z names no letter: the empty pattern finds nothing.
+    const String pattern =
+        drive <= 26 ? String::fromView(std::string(1, letterOf(drive)) + ":\\*.*") : String();
+    countEntries(pattern, kVolumeLabelAttribute);
+    String out;
+    if (query == kVolumeLabel) {
+        out = nextEntryName();
+        // A label longer than 8 characters comes back in 8.3 form; its period goes.
+        if (out.length() > 8 && out.at(8) == '.')
+            out = String::fromRange(out, 0, 8) + String::fromRange(out, 9, out.length() - 9);
+    } else {
+        out = query == kLabelDate ? entryDateText() : entryTimeText();
+    }
+    endDirectorySearch();
+    return out;
+}
+
 }  // namespace
 
 int32_t sysInfoNumber(int16_t code)
@@ -200,6 +224,10 @@ String sysInfoText(int16_t code)
             return String::fromText(driveTypeWord(driveOf(code)));
         case kSerialNumber:
             return serialNumber(driveOf(code));
+        case kVolumeLabel:
+        case kLabelDate:
+        case kLabelTime:
+            return volumeLabel(static_cast<int16_t>(code & ~0x7F), driveOf(code));
         default:
             break;
         }

@@ -42,6 +42,8 @@ const Row kExports[] = {
     {5, "ENCRYPTZ"}, {82, "DECRYPTZ"},
     // System information and environment services
     {85, "ANSITOASCII"}, {32, "ASCIITOANSI"}, {10, "INIFILEGETSTRING"}, {8, "INIFILEPUTSTRING"},
+    {16, "SYSINFONUM"}, {68, "SYSINFO"}, {67, "GETAPPNAME"}, {73, "GETWINCLASSNAME"}, {40, "SOUND"}, {36, "TRACE"},
+    {43, "TRACESTR"},
 };
 
 TEST(ExportTable, EveryExportByNameAndOrdinal)
