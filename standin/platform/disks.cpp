@@ -13,8 +13,13 @@
 #include <string_view>
 
 #include "platform/dos_view.h"
+#include "platform/drive_kinds.h"
 
 namespace {
+
+using disks::below;
+using disks::classify;
+using disks::Kind;
 
 constexpr uint32_t kBytesPerSector = 512;
 constexpr uint32_t kSectorsPerCluster = 64;
@@ -51,13 +56,6 @@ std::string unescape(std::string_view s)
         }
     }
     return out;
-}
-
-bool below(const std::string &path, const std::string &folder)
-{
-    if (folder == "/")
-        return true;
-    return path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
 // The file system type and mount point of the mount holding `path` (the last listed of
@@ -97,23 +95,6 @@ bool mountOf(const std::string &path, std::string &type, std::string &point)
     free(line);
     std::fclose(f);
     return found;
-}
-
-enum class Kind { kMissing, kFixed, kRemovable, kRemote, kCdrom };
-
-Kind classify(const std::string &type, const std::string &point)
-{
-    static const char *const kRemote[] = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "fuse.rclone",
-                                          "fuse.s3fs", "fuse.gcsfuse", "fuse.curlftpfs", "fuse.smbnetfs",
-                                          "fuse.glusterfs", "fuse.gvfsd-fuse", "fuse.httpdirfs"};
-    for (const char *r : kRemote)
-        if (type == r)
-            return Kind::kRemote;
-    if (type == "iso9660" || type == "udf")
-        return Kind::kCdrom;
-    if ((type == "vfat" || type == "exfat") && (below(point, "/media") || below(point, "/run/media")))
-        return Kind::kRemovable;
-    return Kind::kFixed;
 }
 
 Kind driveKind(int index)
