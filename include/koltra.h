@@ -333,7 +333,7 @@ KOLTRA_API int16_t INIFILEPUTSTRING(const char *file, const char *section, const
 /* The running program's module name: its file name without extension, upper case, at
    most 8 characters; "?" when it cannot be found. */
 KOLTRA_API HostString GETAPPNAME(void);
-/* The class name of a window; "" for a handle that is no window, "()" for 0. */
+/* The class name of a window (at most 254 characters); "" for a handle that is no window, "()" for 0. */
 KOLTRA_API HostString GETWINCLASSNAME(int16_t window);
 /* A name starting with a character from '@' on names a wave file (found as named, or
    else in the Windows directory), which is played, giving the play call's result.

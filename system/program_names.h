@@ -12,7 +12,8 @@ namespace koltra {
 // found.
 String appName();
 
-// The class name of a window (at most 255 characters); empty for a handle that is no
+// The class name of a window (at most 254 characters: a 255-byte limit with
+// its 0 byte); empty for a handle that is no
 // window, "()" for handle 0.
 String windowClassName(int16_t window);
 
