@@ -259,6 +259,48 @@ static void demoCiphers(void)
     HostStringFree(z);
 }
 
+/* The folder of the data file listed into a table, and the data file asked about by
+   name. A host path serves as a DOS name: "/" separates as "\\" does, and C: is the
+   host's root unless KOLTRA_DRIVE_C says otherwise. */
+static void demoFiles(const char *data)
+{
+    char pattern[1024];
+    const char *slash = strrchr(data, '/');
+    const int folderLength = slash ? (int)(slash - data + 1) : 0;
+    KoltraTable t;
+    HostString full;
+    int16_t line, column;
+
+    snprintf(pattern, sizeof pattern, "%.*s*.*", folderLength, data);
+    printf("\nFiles\n");
+    show("FULLPATH of the folder's pattern", FULLPATH(pattern));
+    t = ITABDIR(pattern, 0, 0);
+    printf("  ITABDIR *.*, mode 0: %d file(s)\n", ITABGETNUMLINES(t));
+    for (line = 0; line <= ITABGETNUMLINES(t); ++line) {
+        printf("   ");
+        for (column = 1; column <= ITABGETNUMCOLUMNS(t); ++column) {
+            HostString cell = ITABGET(t, line, column);
+            printf(" %-12s", HostStringData(cell));
+            HostStringFree(cell);
+        }
+        printf("\n");
+    }
+    ITABDELETE(&t);
+
+    full = FULLPATH(data);
+    show("FULLPATH", FULLPATH(data));
+    show("FILEGETPATH", FILEGETPATH(HostStringData(full)));
+    show("FILEGETNAME", FILEGETNAME(HostStringData(full)));
+    show("FILEGETFILENAME", FILEGETFILENAME(HostStringData(full)));
+    show("FILEGETEXT", FILEGETEXT(HostStringData(full)));
+    printf("  %-34s %d\n", "FILEEXIST", FILEEXIST(HostStringData(full)));
+    printf("  %-34s %ld\n", "FILEGETSIZE", (long)FILEGETSIZE(HostStringData(full)));
+    show("FILEGETDATE", FILEGETDATE(HostStringData(full)));
+    show("FILEGETTIME", FILEGETTIME(HostStringData(full)));
+    show("FILEGETATTR", FILEGETATTR(HostStringData(full)));
+    HostStringFree(full);
+}
+
 int main(int argc, char **argv)
 {
     const char *data = argc > 1 ? argv[1] : "examples/data/inventory.txt";
@@ -269,5 +311,6 @@ int main(int argc, char **argv)
     demoCheckDigits();
     demoDates();
     demoCiphers();
+    demoFiles(data);
     return HostStringsAlive() == 0 ? 0 : 1;
 }

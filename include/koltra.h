@@ -299,6 +299,44 @@ KOLTRA_API HostString ENCRYPTZ(const char *text, const char *key);
 /* The text ENCRYPTZ was given; other characters are not rejected but fail the check. */
 KOLTRA_API HostString DECRYPTZ(const char *ciphertext, const char *key);
 
+/* ---- Files: path names and file queries ---- */
+/* Text arguments are DOS names: an optional drive letter and colon, components
+   separated by backslashes. Drive letters name host folders (KOLTRA_DRIVE_A..Z; C: is
+   "/"); the current drive and directory follow the process's working directory. */
+
+/* The name completed to an absolute path without asking the disk: relative names from
+   the drive's current directory, "." and ".." resolved (".." stays at the root), "/"
+   becomes "\", no trailing backslash except at a root ("C:\"). An empty name gives
+   the current directory. "\\SERVER\SHARE" is a root of its own. "" for a result
+   longer than 254 characters. */
+KOLTRA_API HostString FULLPATH(const char *name);
+/* The same as FULLPATH. */
+KOLTRA_API HostString FILEFIND(const char *name);
+/* The drive and directories up to the last backslash after the first colon, with that
+   backslash ("C:\DATA\"); the drive and colon alone ("C:"); "" for a bare name. */
+KOLTRA_API HostString FILEGETPATH(const char *name);
+/* What follows FILEGETPATH's part: the name with its extension. */
+KOLTRA_API HostString FILEGETNAME(const char *name);
+/* FILEGETNAME's text before its first period. */
+KOLTRA_API HostString FILEGETFILENAME(const char *name);
+/* FILEGETNAME's text between its first and second period ("" without a period). */
+KOLTRA_API HostString FILEGETEXT(const char *name);
+
+/* The file queries find ordinary files only (read-only ones included; no directories,
+   hidden or system files); a pattern with wildcards answers for the first match in
+   byte order of the names. A missing file gives 0 or "". */
+
+/* -1 when at least one file matches, else 0. */
+KOLTRA_API int16_t FILEEXIST(const char *name);
+/* The last-write date as YYYYMMDD (local time; 1980..2107). */
+KOLTRA_API HostString FILEGETDATE(const char *name);
+/* The last-write time as HHMMSS, seconds even. */
+KOLTRA_API HostString FILEGETTIME(const char *name);
+/* The size in bytes, at most 2147483647. */
+KOLTRA_API int32_t FILEGETSIZE(const char *name);
+/* Attribute letters: A at position 1 (archive: every file), R at position 4
+   (read-only: the owner may not write), spaces between, none after ("A", "A  R"). */
+KOLTRA_API HostString FILEGETATTR(const char *name);
 /* ---- System information ---- */
 /* An information code: 1 screen width, 2 screen height, 3 colours, 4 free memory (KB),
    5 largest free block (KB), 6 current drive (1 = A). Codes 128 and up name a drive in
