@@ -507,6 +507,49 @@ static void demoTableFiles(const char *data)
     printf("  ITABENVSTRING of C:\\DOS;;C:\\WIN;:");
     showColumn(parts);
     ITABDELETE(&parts);
+
+/* A profile file written, read back key by key and cleaned up, in a fresh folder (a
+   host path serves as a DOS name); then what SYSINFO says about the current drive. */
+static void demoSystem(void)
+{
+    char folder[] = "/tmp/koltra_demoXXXXXX";
+    char file[64];
+    HostString keys, width, height;
+    const char *key;
+
+    printf("\nProfile file and system information\n");
+    if (mkdtemp(folder)) {
+        snprintf(file, sizeof file, "%s/DEMO.INI", folder);
+        printf("  %-34s %d\n", "INIFILEPUTSTRING Window.Width", INIFILEPUTSTRING(file, "Window", "Width", "640"));
+        printf("  %-34s %d\n", "INIFILEPUTSTRING Window.Title", INIFILEPUTSTRING(file, "Window", "Title", "Inventory"));
+        printf("  %-34s %d\n", "INIFILEPUTSTRING Window.Width", INIFILEPUTSTRING(file, "window", "WIDTH", "800"));
+        keys = INIFILEGETSTRING(file, "Window", NULL); /* names, each ended by a 0 byte */
+        for (key = HostStringData(keys); key < HostStringData(keys) + HostStringLength(keys); key += strlen(key) + 1) {
+            char label[64];
+            snprintf(label, sizeof label, "INIFILEGETSTRING Window.%s", key);
+            show(label, INIFILEGETSTRING(file, "Window", key));
+        }
+        HostStringFree(keys);
+        printf("  %-34s %d\n", "INIFILEPUTSTRING delete [Window]", INIFILEPUTSTRING(file, "Window", NULL, NULL));
+        show("INIFILEGETSTRING Window.Title", INIFILEGETSTRING(file, "Window", "Title"));
+        remove(file);
+        rmdir(folder);
+    }
+
+    show("SYSINFO(6) current drive", SYSINFO(6));
+    show("SYSINFO(4096) its directory", SYSINFO(4096));
+    show("SYSINFO(4224) its type", SYSINFO(4224));
+    show("SYSINFO(4352) its serial number", SYSINFO(4352));
+    show("SYSINFO(128) free KB", SYSINFO(128));
+    show("SYSINFO(256) total KB", SYSINFO(256));
+    printf("  %-34s %ld\n", "SYSINFONUM(384) bytes per cluster", (long)SYSINFONUM(384));
+    show("SYSINFO(7) Windows directory", SYSINFO(7));
+    width = SYSINFO(1);
+    height = SYSINFO(2);
+    printf("  %-34s \"%s\" x \"%s\"\n", "SYSINFO(1), SYSINFO(2) screen", HostStringData(width),
+           HostStringData(height));
+    HostStringFree(width);
+    HostStringFree(height);
 }
 
 int main(int argc, char **argv)
@@ -523,6 +566,7 @@ int main(int argc, char **argv)
     demoFiles(data);
     demoTableFiles(data);
     demoSheet(data, argc > 2 ? argv[2] : NULL);
+    demoSystem();
     if (toTerminal != (iconv_t)-1)
         iconv_close(toTerminal);
     return HostStringsAlive() == 0 ? 0 : 1;

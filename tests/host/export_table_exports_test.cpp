@@ -46,6 +46,10 @@ const Row kExports[] = {
     {30, "FULLPATH"}, {14, "FILEFIND"}, {74, "FILEEXIST"}, {49, "FILEGETPATH"}, {48, "FILEGETNAME"},
     {75, "FILEGETFILENAME"}, {86, "FILEGETEXT"}, {47, "FILEGETDATE"}, {31, "FILEGETTIME"}, {33, "FILEGETSIZE"},
     {29, "FILEGETATTR"},
+    // System information and environment services
+    {85, "ANSITOASCII"}, {32, "ASCIITOANSI"}, {10, "INIFILEGETSTRING"}, {8, "INIFILEPUTSTRING"},
+    {16, "SYSINFONUM"}, {68, "SYSINFO"}, {67, "GETAPPNAME"}, {73, "GETWINCLASSNAME"}, {40, "SOUND"}, {36, "TRACE"},
+    {43, "TRACESTR"},
 };
 
 TEST(ExportTable, EveryExportByNameAndOrdinal)
