@@ -49,7 +49,9 @@ PLATFORM_API int DosCurrentDirectory(char letter, char *out, size_t size);
 /* The host path a DOS name resolves to, written to `hostPath` (at most `size` bytes
    including the NUL). With `create` nonzero the last component need not exist: when no
    entry matches it, it keeps its spelling. The length, or -1 when a drive or folder on
-   the way is missing or the buffer is too small. */
+   the way is missing, for a network name ("\\SERVER\SHARE"), or when the buffer is
+   too small. A ".." at a drive's root stays at the root; empty components and "." are
+   dropped. */
 PLATFORM_API int DosHostPath(const char *dosName, int create, char *hostPath, size_t size);
 
 /* ---- File access by DOS name ------------------------------------------------------ */
@@ -70,6 +72,10 @@ PLATFORM_API int32_t DosWrite(int file, const void *buffer, uint32_t bytes);
 PLATFORM_API int32_t DosSeek(int file, int32_t offset, int origin);
 /* Closes a handle; 0, or -1. */
 PLATFORM_API int DosClose(int file);
+
+/* Test hook: reads the KOLTRA_DRIVE_* settings again, as at load. Programs never need
+   it; tests that point drives at fixture folders do. */
+PLATFORM_API void DosViewReload(void);
 
 #ifdef __cplusplus
 }
