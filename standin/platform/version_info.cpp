@@ -22,6 +22,8 @@
 //    characters.
 #include "platform/version_info.h"
 
+#include "platform/dos_view.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -84,6 +86,48 @@ public:
 private:
     const uint8_t *bytes_;
     size_t size_;
+};
+
+// A file opened by its DOS name; closed with the object.
+class FileImage : public Image {
+public:
+    explicit FileImage(const char *dosName) : file_(dosName ? DosOpen(dosName, DOS_OPEN_READ) : -1)
+    {
+        if (file_ >= 0) {
+            int32_t end = DosSeek(file_, 0, DOS_SEEK_END);
+            size_ = end > 0 ? static_cast<uint64_t>(end) : 0;
+        }
+    }
+    ~FileImage() override
+    {
+        if (file_ >= 0)
+            DosClose(file_);
+    }
+    FileImage(const FileImage &) = delete;
+    FileImage &operator=(const FileImage &) = delete;
+
+    bool open() const { return file_ >= 0; }
+    uint64_t size() const override { return size_; }
+    bool read(uint64_t offset, void *out, size_t n) const override
+    {
+        if (!inside(offset, n) || file_ < 0)
+            return false;
+        if (DosSeek(file_, static_cast<int32_t>(offset), DOS_SEEK_SET) != static_cast<int32_t>(offset))
+            return false;
+        auto *p = static_cast<uint8_t *>(out);
+        while (n > 0) {
+            int32_t got = DosRead(file_, p, static_cast<uint32_t>(n));
+            if (got <= 0)
+                return false;
+            p += got;
+            n -= static_cast<size_t>(got);
+        }
+        return true;
+    }
+
+private:
+    int file_;
+    uint64_t size_ = 0;
 };
 
 // ---- Finding the resource ------------------------------------------------------------
@@ -637,6 +681,28 @@ uint32_t deliver(const std::vector<uint8_t> &block, void *out, uint32_t size)
 }  // namespace
 
 extern "C" {
+
+uint32_t GetFileVersionInfoSize(const char *fileName, uint32_t *handle)
+{
+    if (handle)
+        *handle = 0;
+    FileImage image(fileName);
+    return image.open() ? static_cast<uint32_t>(versionBlock(image).size()) : 0;
+}
+
+int GetFileVersionInfo(const char *fileName, uint32_t, uint32_t size, void *block)
+{
+    if (!block || size < 4)
+        return 0;
+    FileImage image(fileName);
+    if (!image.open())
+        return 0;
+    std::vector<uint8_t> bytes = versionBlock(image);
+    if (bytes.empty())
+        return 0;
+    deliver(bytes, block, size);
+    return 1;
+}
 
 int VerQueryValue(const void *block, const char *subBlock, void **value, uint32_t *length)
 {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "standin/version_fixture.h"
+#include "support/dos_tree.h"
 
 using namespace version_fixture;
 
@@ -430,6 +431,65 @@ TEST(VersionInfo, ZlibBuilds)
         ASSERT_EQ(tr.size(), 4u);
         EXPECT_EQ(get16(reinterpret_cast<const uint8_t *>(tr.data())), 0x0409);
     }
+}
+
+// ---- By DOS name ----------------------------------------------------------------------
+
+TEST(VersionInfo, FilesAreReadByTheirDosNames)
+{
+    dos_tree::Tree tree;
+    const Bytes ne = neFile(block16(sampleTree())).bytes;
+    const Bytes pe = peFile(block32(sampleTree()), true).bytes;
+    dos_tree::writeFile(tree.host("Driver.Drv"), std::string(ne.begin(), ne.end()));
+    dos_tree::writeFile(tree.host("tool.dll"), std::string(pe.begin(), pe.end()));
+    const Bytes zlib = readFile("/usr/x86_64-w64-mingw32/lib/zlib1.dll");
+    struct Case {
+        std::string name;
+        Bytes expected;  // empty: no version block
+    } cases[] = {
+        {tree.dos("DRIVER.DRV"), block16(sampleTree())},
+        {tree.dos("Tool.DLL"), block16(sampleTree())},
+        {"C:\\usr\\x86_64-w64-mingw32\\lib\\ZLIB1.DLL", blockOf(zlib)},
+        {tree.dos("README.TXT"), {}},  // no executable
+        {tree.dos("empty.dat"), {}},
+        {tree.dos("missing.dll"), {}},
+        {tree.dos("*.DLL"), {}},  // a pattern names no file
+        {tree.dos("SUB"), {}},    // a folder
+        {"", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t handle = 99;
+        const uint32_t size = GetFileVersionInfoSize(c.name.c_str(), &handle);
+        EXPECT_EQ(handle, 0u);
+        EXPECT_EQ(size, c.expected.size());
+        Bytes block(std::max<uint32_t>(size, 4), 0xCC);
+        EXPECT_EQ(GetFileVersionInfo(c.name.c_str(), 0, static_cast<uint32_t>(block.size()), block.data()) != 0,
+                  !c.expected.empty());
+        if (!c.expected.empty()) {
+            EXPECT_EQ(block, c.expected);
+        }
+    }
+    EXPECT_EQ(GetFileVersionInfoSize(nullptr, nullptr), 0u);
+}
+
+TEST(VersionInfo, FillingRefusesWhatCannotHoldTheRoot)
+{
+    dos_tree::Tree tree;
+    const Bytes ne = neFile(block16(sampleTree())).bytes;
+    dos_tree::writeFile(tree.host("D.DRV"), std::string(ne.begin(), ne.end()));
+    const std::string name = tree.dos("D.DRV");
+    Bytes block(64, 0xCC);
+    EXPECT_EQ(GetFileVersionInfo(name.c_str(), 0, 64, nullptr), 0);
+    EXPECT_EQ(GetFileVersionInfo(name.c_str(), 0, 3, block.data()), 0);
+    EXPECT_EQ(block[0], 0xCC);
+    // A buffer of 40 bytes holds the root's head only: the root is cut to it.
+    ASSERT_NE(GetFileVersionInfo(name.c_str(), 0, 40, block.data()), 0);
+    EXPECT_EQ(get16(block.data()), 40);
+    EXPECT_EQ(block[40], 0xCC);
+    Bytes cut(block.begin(), block.begin() + 40);
+    EXPECT_EQ(valueAt(cut, "\\").size(), 20u);  // the part of the fixed information inside
+    EXPECT_EQ(valueAt(cut, "\\VarFileInfo\\Translation"), "<none>");
 }
 
 }  // namespace
