@@ -19,6 +19,7 @@
 #define KOLTRA_TEXT_FIELDS_H
 
 #include <cstdint>
+#include <string_view>
 
 #include "host/string.h"
 
@@ -51,10 +52,37 @@ String pickQuotedField(const char *text, int field, int16_t separator);
 // with a negative code, separators left at the end are removed. Empty when field
 // `first` is missing or count is negative. Field numbers below 1 count as empty fields
 // ("a,b" from field 0, count 2, code 44 gives ",a"). The result is cut at
-// String::kMaxLength bytes.
-// Each further field is located by walking the text again from its start, so picking
-// many fields costs time quadratic in the number of fields.
+// String::kMaxLength bytes. One walk over the text finds every field.
 String pickFields(const char *text, int first, int count, int16_t separator);
+// The same over a counted text, which is taken whole (0 bytes included).
+String pickFieldsIn(std::string_view text, int first, int count, int16_t separator);
+
+// What pickQuotedField makes of a field it located: a field that begins and ends with
+// a double quote loses them and each run of quotes inside collapses to one; any other
+// field is returned as it is.
+String unquotedField(std::string_view field);
+
+// The fields of a counted text in order, found in one walk: the same fields, with the
+// same bounds, that locateField finds one by one (with the double quote as the quote
+// character when `quoted`). The text is taken whole; callers that want C-text
+// semantics end it at its first 0 byte.
+class FieldWalker {
+public:
+    FieldWalker(std::string_view text, int16_t separator, bool quoted);
+    // The next field (field 1 first); false after the last one.
+    bool next(std::string_view &field);
+
+private:
+    const unsigned char *text_;
+    size_t size_;
+    size_t pos_ = 0;    // where the search for the next separator goes on
+    size_t begin_ = 0;  // start of the field being walked
+    unsigned char separator_;
+    bool runsCountOnce_;
+    bool quoted_;
+    bool inQuote_ = false;
+    bool done_ = false;
+};
 
 }  // namespace koltra
 

@@ -73,4 +73,6 @@ PLATFORM_API void PlatformSetTickSource(uint32_t (*source)(void));
 }
 #endif
 
+#include "platform/windows.h"
+
 #endif

@@ -26,6 +26,8 @@ const Row kExports[] = {
     {100, "ITABCOPY"}, {79, "ITABINSERTLINE"}, {77, "ITABINSERTLINES"}, {95, "ITABREMOVELINE"},
     {78, "ITABREMOVELINES"}, {55, "ITABBLANKLINE"}, {59, "ITABBLANKLINES"}, {63, "ITABFIND"}, {27, "ITABFINDGE"},
     {7, "ITABSMARTSORT"}, {3, "ITABFASTSORT"},
+    // Tables from texts and the environment
+    {1, "ITABFROMSTRING"}, {17, "ITABENVLIST"}, {35, "ITABENVSTRING"},
     // Text and number formatting
     {4, "PICK"}, {57, "PICKWORD"}, {83, "PICKWORDS"}, {87, "PLACE"}, {41, "STRIP"}, {23, "FIND"}, {62, "SUBST"},
     {61, "SUBSTALL"}, {56, "SWAPCHRS"}, {37, "SWAPSTR"}, {38, "CRLF"}, {69, "FORMNUM"}, {13, "NUM0"},
@@ -36,6 +38,8 @@ const Row kExports[] = {
     {45, "MODULUS10"}, {46, "MODULUS11"}, {97, "MODULUS10CALC"}, {96, "MODULUS11CALC"}, {92, "MODULUS10VALID"},
     {90, "MODULUS11VALID"}, {53, "ENCRYPT"}, {25, "DECRYPT"}, {26, "ENCRYPT7"}, {102, "DECRYPT7"},
     {5, "ENCRYPTZ"}, {82, "DECRYPTZ"},
+    // System information and environment services
+    {85, "ANSITOASCII"}, {32, "ASCIITOANSI"},
 };
 
 TEST(ExportTable, EveryExportByNameAndOrdinal)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 using koltra::String;
@@ -168,6 +169,79 @@ TEST(PickFields, JoinedResultIsCutAtTheLongestString)
     ASSERT_EQ(r.length(), String::kMaxLength);
     EXPECT_EQ(r.view().substr(0, 10000), std::string(10000, ','));
     EXPECT_EQ(r.view().substr(10000, 2), "aa");
+}
+
+// Every text of up to 7 characters from a small alphabet that holds both separators,
+// the quote and a letter: the fields found in one walk must be the fields locateField
+// finds one by one, and pickFields must give what joining located fields gives.
+TEST(FieldWalker, AgreesWithLocateFieldOnEveryShortText)
+{
+    const char alphabet[] = {'a', ',', '"', ' '};
+    const int16_t codes[] = {44, -44, 34, -34, 32, -32, 0};
+    // The join rule spelled out with locateField, field by field.
+    auto joinByLocating = [](const char *text, int first, int count, int16_t code) {
+        int16_t length = 0;
+        const char *p = koltra::locateField(text, first, code, &length);
+        if (length < 0)
+            return std::string("<none>");
+        std::string joined = length > 0 ? std::string(p, length) : std::string();
+        for (int k = first + 1; k < first + count; ++k) {
+            p = koltra::locateField(text, k, code, &length);
+            if (length < 0)
+                break;
+            joined += static_cast<char>(std::abs(code) & 0xFF);
+            joined.append(p, length > 0 ? length : 0);
+        }
+        while (code < 0 && !joined.empty() && joined.back() == static_cast<char>(-code))
+            joined.pop_back();
+        return joined;
+    };
+    int texts = 0;
+    for (int size = 0; size <= 7; ++size) {
+        int combinations = 1;
+        for (int i = 0; i < size; ++i)
+            combinations *= 4;
+        for (int n = 0; n < combinations; ++n, ++texts) {
+            std::string text;
+            for (int i = 0, v = n; i < size; ++i, v /= 4)
+                text += alphabet[v % 4];
+            for (int16_t code : codes) {
+                for (bool quoted : {false, true}) {
+                    koltra::FieldWalker walker(text, code, quoted);
+                    std::string_view field;
+                    int k = 0;
+                    while (walker.next(field)) {
+                        ++k;
+                        int16_t length = 0;
+                        const char *p = quoted ? nullptr : koltra::locateField(text.c_str(), k, code, &length);
+                        if (quoted) {
+                            // The quoted walk agrees with pickQuotedField's cell.
+                            ASSERT_EQ(koltra::unquotedField(field).view(),
+                                      koltra::pickQuotedField(text.c_str(), k, code).view())
+                                << '"' << text << "\" code " << code << " field " << k;
+                            continue;
+                        }
+                        ASSERT_GE(length, 0) << '"' << text << "\" code " << code << " field " << k;
+                        ASSERT_EQ(field.data(), p) << '"' << text << "\" code " << code << " field " << k;
+                        ASSERT_EQ(field.size(), size_t(length)) << '"' << text << "\" code " << code;
+                    }
+                    int16_t length = 0;
+                    if (!quoted) {
+                        koltra::locateField(text.c_str(), k + 1, code, &length);
+                        ASSERT_EQ(length, -1) << '"' << text << "\" code " << code << ": field after the last";
+                    }
+                }
+                for (int first = -1; first <= 3; ++first)
+                    for (int count : {1, 2, 4}) {
+                        const std::string expected = joinByLocating(text.c_str(), first, count, code);
+                        ASSERT_EQ(std::string(koltra::pickFields(text.c_str(), first, count, code).view()),
+                                  expected == "<none>" ? "" : expected)
+                            << '"' << text << "\" from " << first << " count " << count << " code " << code;
+                    }
+            }
+        }
+    }
+    EXPECT_EQ(texts, 21845);
 }
 
 }  // namespace
