@@ -149,6 +149,19 @@ KOLTRA_API KoltraTable ITABENVLIST(void);
    line for a final ";". 0 when no variable has that name. */
 KOLTRA_API KoltraTable ITABENVSTRING(const char *name);
 
+/* ---- Tables: directory listings ---- */
+
+/* A new table listing the entries that a DOS wildcard pattern ("C:\DATA\*.TXT")
+   matches, one line per entry, titles in line 0. Mode (its low 4 bits): 0 six columns
+   of ordinary files; 1..6 that many columns; 7 hidden and system files too; 8 files and
+   directories; 9, 11..15 directories only; 10 directories without "." and "..".
+   Columns: File, Ext, Size, Date (YYYYMMDD), Time (HH:MM:SS), Attr (letters A D H R S
+   at positions 1..5); a directory's name ends in "\". Drive letters name host folders
+   (KOLTRA_DRIVE_A..Z; C: is "/"), names match without regard to case, entries come in
+   byte order of their names. A table without lines when nothing matches; 0 only when
+   no table could be made. `reserved` is ignored. Shows the wait cursor. */
+KOLTRA_API KoltraTable ITABDIR(const char *pattern, int16_t reserved, int16_t mode);
+
 /* ---- Text: fields and positions ---- */
 
 /* Positions are 1-based and bytes compare exactly. A separator code names its character
@@ -337,6 +350,45 @@ KOLTRA_API void TRACESTR(const char *text);
 KOLTRA_API HostString ANSITOASCII(const char *text);
 /* The text converted from the DOS (OEM) character set to the Windows one, same length. */
 KOLTRA_API HostString ASCIITOANSI(const char *text);
+
+/* ---- Files: path names and file queries ---- */
+/* Text arguments are DOS names: an optional drive letter and colon, components
+   separated by backslashes. Drive letters name host folders (KOLTRA_DRIVE_A..Z; C: is
+   "/"); the current drive and directory follow the process's working directory. */
+
+/* The name completed to an absolute path without asking the disk: relative names from
+   the drive's current directory, "." and ".." resolved (".." stays at the root), "/"
+   becomes "\", no trailing backslash except at a root ("C:\"). An empty name gives
+   the current directory. "\\SERVER\SHARE" is a root of its own. "" for a result
+   longer than 254 characters. */
+KOLTRA_API HostString FULLPATH(const char *name);
+/* The same as FULLPATH. */
+KOLTRA_API HostString FILEFIND(const char *name);
+/* The drive and directories up to the last backslash after the first colon, with that
+   backslash ("C:\DATA\"); the drive and colon alone ("C:"); "" for a bare name. */
+KOLTRA_API HostString FILEGETPATH(const char *name);
+/* What follows FILEGETPATH's part: the name with its extension. */
+KOLTRA_API HostString FILEGETNAME(const char *name);
+/* FILEGETNAME's text before its first period. */
+KOLTRA_API HostString FILEGETFILENAME(const char *name);
+/* FILEGETNAME's text between its first and second period ("" without a period). */
+KOLTRA_API HostString FILEGETEXT(const char *name);
+
+/* The file queries find ordinary files only (read-only ones included; no directories,
+   hidden or system files); a pattern with wildcards answers for the first match in
+   byte order of the names. A missing file gives 0 or "". */
+
+/* -1 when at least one file matches, else 0. */
+KOLTRA_API int16_t FILEEXIST(const char *name);
+/* The last-write date as YYYYMMDD (local time; 1980..2107). */
+KOLTRA_API HostString FILEGETDATE(const char *name);
+/* The last-write time as HHMMSS, seconds even. */
+KOLTRA_API HostString FILEGETTIME(const char *name);
+/* The size in bytes, at most 2147483647. */
+KOLTRA_API int32_t FILEGETSIZE(const char *name);
+/* Attribute letters: A at position 1 (archive: every file), R at position 4
+   (read-only: the owner may not write), spaces between, none after ("A", "A  R"). */
+KOLTRA_API HostString FILEGETATTR(const char *name);
 
 #ifdef __cplusplus
 }

@@ -1,26 +1,13 @@
 // Exports that sort a table's lines, smartly or by raw bytes, under the wait cursor.
 #include "host/frame.h"
 #include "koltra.h"
-#include "platform/platform.h"
 #include "table/sort_comparator.h"
 #include "table/table.h"
+#include "table/wait_cursor.h"
 
 using namespace koltra;
 
 namespace {
-
-// The system's hourglass for the length of a long operation; the previous cursor comes
-// back on every path.
-class WaitCursor {
-public:
-    WaitCursor() : previous_(SetCursor(LoadCursor(0, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous_); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-
-private:
-    PlatformCursor previous_;
-};
 
 // A negative column sorts column -column in descending order.
 void sortByColumn(KoltraTable h, int16_t column, uint16_t mode)

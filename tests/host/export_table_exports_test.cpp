@@ -28,6 +28,8 @@ const Row kExports[] = {
     {7, "ITABSMARTSORT"}, {3, "ITABFASTSORT"},
     // Tables from texts and the environment
     {1, "ITABFROMSTRING"}, {17, "ITABENVLIST"}, {35, "ITABENVSTRING"},
+    // Directory listings
+    {60, "ITABDIR"},
     // Text and number formatting
     {4, "PICK"}, {57, "PICKWORD"}, {83, "PICKWORDS"}, {87, "PLACE"}, {41, "STRIP"}, {23, "FIND"}, {62, "SUBST"},
     {61, "SUBSTALL"}, {56, "SWAPCHRS"}, {37, "SWAPSTR"}, {38, "CRLF"}, {69, "FORMNUM"}, {13, "NUM0"},
@@ -40,6 +42,10 @@ const Row kExports[] = {
     {5, "ENCRYPTZ"}, {82, "DECRYPTZ"},
     // System information and environment services
     {85, "ANSITOASCII"}, {32, "ASCIITOANSI"},
+    // Path and file queries
+    {30, "FULLPATH"}, {14, "FILEFIND"}, {74, "FILEEXIST"}, {49, "FILEGETPATH"}, {48, "FILEGETNAME"},
+    {75, "FILEGETFILENAME"}, {86, "FILEGETEXT"}, {47, "FILEGETDATE"}, {31, "FILEGETTIME"}, {33, "FILEGETSIZE"},
+    {29, "FILEGETATTR"},
 };
 
 TEST(ExportTable, EveryExportByNameAndOrdinal)

@@ -1,0 +1,24 @@
+// The export that lists a folder into a new table, under the wait cursor.
+#include "host/frame.h"
+#include "koltra.h"
+#include "table/directory_listing.h"
+#include "table/table.h"
+#include "table/wait_cursor.h"
+
+using namespace koltra;
+
+extern "C" {
+
+KoltraTable ITABDIR(const char *pattern, int16_t, int16_t mode)
+{
+    return frame::guarded([&]() -> KoltraTable {
+        WaitCursor wait;
+        Table *t = Table::create();
+        if (!t)
+            return nullptr;
+        ListDirectory(String::fromText(pattern), mode, *t);
+        return frame::handle(t);
+    });
+}
+
+}  // extern "C"

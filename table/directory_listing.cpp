@@ -1,0 +1,212 @@
+// Directory listings: the process-wide find state, the counting and filling walks over
+// it, and the column texts of one entry.
+#include "table/directory_listing.h"
+
+#include <cstring>
+
+#include "platform/dos_find.h"
+#include "text/convert.h"
+#include "text/fields.h"
+#include "text/positions.h"
+
+namespace koltra {
+
+namespace {
+
+// One search at a time for the whole process: the entry just delivered, the mask of
+// the running listing, how many entries nextEntryName has handed out, and the
+// platform's snapshot of the matching entries.
+struct FindState {
+    uint8_t buffer[DOS_FIND_BUFFER_BYTES];
+    uint8_t attribute;
+    uint16_t index;
+    DosSearch *search;
+};
+FindState findState;
+
+constexpr uint8_t kDirectoriesOnly = DOS_ATTR_DIRECTORY;
+constexpr uint32_t kMaxEntries = Table::kMaxLines;
+
+uint16_t word(int offset) { return static_cast<uint16_t>(findState.buffer[offset] | findState.buffer[offset + 1] << 8); }
+
+bool isDirectory() { return findState.buffer[DOS_FIND_ATTRIBUTE] & DOS_ATTR_DIRECTORY; }
+
+// find-next, skipping entries that are not directories when only they are listed.
+bool findNext()
+{
+    do {
+        if (DosFindNext(findState.search, findState.buffer) != 0)
+            return false;
+    } while (findState.attribute == kDirectoriesOnly && !isDirectory());
+    return true;
+}
+
+// From the start of the snapshot to its first entry that counts; false when none does.
+bool findFirstCounted()
+{
+    DosFindRewind(findState.search, findState.buffer);
+    return findState.attribute != kDirectoriesOnly || isDirectory() || findNext();
+}
+
+struct ModeShape {
+    uint16_t columns;
+    uint8_t attribute;
+};
+
+ModeShape shapeOf(int16_t mode)
+{
+    const int m = mode & 15;
+    if (m >= 1 && m <= 6)
+        return {static_cast<uint16_t>(m), 0x21};
+    switch (m) {
+    case 0:
+        return {6, 0x21};
+    case 7:
+        return {6, 0x27};
+    case 8:
+        return {6, 0x31};
+    default:
+        return {6, kDirectoriesOnly};
+    }
+}
+
+// The titles of line 0, one word per column.
+constexpr const char *kTitles = "File Ext Size Date Time Attr Dir";
+
+// Removes the line whose column 1 is exactly `name`, if there is one; true if removed.
+bool removeEntryLine(Table &table, const char *name)
+{
+    const uint16_t line = table.findLine(String::fromText(name), 1, 1, Table::kFindEqual);
+    if (line == 0)
+        return false;
+    table.removeLines(line, 1);
+    return true;
+}
+
+}  // namespace
+
+void endDirectorySearch()
+{
+    DosFindClose(findState.search);
+    findState.search = nullptr;
+}
+
+uint16_t countEntries(const String &pattern, uint8_t attribute)
+{
+    endDirectorySearch();
+    findState.attribute = attribute;
+    findState.index = 0;
+    findState.search = DosFindFirst(pattern.data(), attribute, findState.buffer);
+    if (!findState.search || !findFirstCounted()) {
+        std::memset(findState.buffer, 0, sizeof findState.buffer);
+        endDirectorySearch();
+        return 0;
+    }
+    uint32_t n = 1;
+    while (n < kMaxEntries && findNext())
+        ++n;
+    findFirstCounted();
+    return static_cast<uint16_t>(n);
+}
+
+String nextEntryName()
+{
+    if (!findState.search)
+        return String();
+    if (findState.index != 0 && !findNext())
+        return String();
+    ++findState.index;
+    String name = String::fromText(reinterpret_cast<const char *>(findState.buffer + DOS_FIND_NAME));
+    if (isDirectory())
+        name.append('\\');
+    return name;
+}
+
+int32_t entrySize()
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(word(DOS_FIND_SIZE)) |
+                                static_cast<uint32_t>(word(DOS_FIND_SIZE + 2)) << 16);
+}
+
+String entryDateText()
+{
+    const uint16_t w = word(DOS_FIND_DATE);
+    return longToText((w >> 9) + 1980) + longToZeroPaddedText((w >> 5) & 15, 2) + longToZeroPaddedText(w & 31, 2);
+}
+
+String entryTimeText()
+{
+    const uint16_t t = word(DOS_FIND_TIME);
+    return longToZeroPaddedText(t >> 11, 2) + ':' + longToZeroPaddedText((t >> 5) & 63, 2) + ':' +
+           longToZeroPaddedText((t & 31) * 2, 2);
+}
+
+String entryAttributeText()
+{
+    static const struct {
+        uint8_t bit;
+        const char *letter;
+        int16_t position;
+    } kLetters[] = {{DOS_ATTR_ARCHIVE, "A", 1},
+                    {DOS_ATTR_DIRECTORY, "D", 2},
+                    {DOS_ATTR_HIDDEN, "H", 3},
+                    {DOS_ATTR_READONLY, "R", 4},
+                    {DOS_ATTR_SYSTEM, "S", 5}};
+    const uint8_t attributes = findState.buffer[DOS_FIND_ATTRIBUTE];
+    String text;
+    for (const auto &l : kLetters)
+        if (attributes & l.bit)
+            text = placeText(String::fromText(l.letter), text, l.position, 1);
+    return text;
+}
+
+int16_t ListDirectory(const String &pattern, int16_t mode, Table &table)
+{
+    const ModeShape shape = shapeOf(mode);
+    if (pattern.empty())
+        return 0;
+    const uint16_t n = countEntries(pattern, shape.attribute);
+    if (n == 0)
+        return 0;
+    table.redimension(n, shape.columns);
+    if (table.lines() != n) {  // the slot array was refused
+        endDirectorySearch();
+        return 0;
+    }
+    for (uint16_t c = 1; c <= shape.columns; ++c)
+        table.putCell(0, c, pickField(kTitles, c, -' '));
+    for (uint32_t line = 1; line <= n; ++line) {
+        const uint16_t l = static_cast<uint16_t>(line);
+        const String name = nextEntryName();
+        if (shape.columns == 1) {
+            table.putCell(l, 1, name);
+            continue;
+        }
+        // The name is cut at its first dot; a name that starts with one ("." and ".."
+        // above all) is cut at a space instead, so that it stays whole. Everything after
+        // the cut is the extension, so that a long name with several dots loses nothing.
+        const int16_t cut = name.at(0) == '.' ? ' ' : '.';
+        table.putCell(l, 1, pickField(name.data(), 1, cut));
+        int16_t length = 0;
+        const char *rest = locateField(name.data(), 2, cut, &length);
+        if (rest && length >= 0)
+            table.putCell(l, 2, std::string_view(rest, name.data() + name.length() - rest));
+        if (shape.columns >= 3)
+            table.putCell(l, 3, longToText(entrySize()));
+        if (shape.columns >= 4)
+            table.putCell(l, 4, entryDateText());
+        if (shape.columns >= 5)
+            table.putCell(l, 5, entryTimeText());
+        if (shape.columns >= 6)
+            table.putCell(l, 6, entryAttributeText());
+    }
+    endDirectorySearch();
+    uint32_t listed = n;
+    if ((mode & 15) == 10) {
+        listed -= removeEntryLine(table, ".\\");
+        listed -= removeEntryLine(table, "..\\");
+    }
+    return static_cast<int16_t>(listed);
+}
+
+}  // namespace koltra
