@@ -5,7 +5,9 @@
 
 #include "platform/platform.h"
 #include "platform/version_info.h"
+#include "system/path_names.h"
 #include "system/upper_text.h"
+#include "table/directory_listing.h"
 #include "text/convert.h"
 #include "text/positions.h"
 
@@ -171,7 +173,7 @@ String condensedVersion(std::string_view ver1, std::string_view ver2)
     return result;
 }
 
-Table *buildFileInfo(std::string_view path, const ListedFile &listed, const VersionLibrary &library)
+Table *buildFileInfo(const String &path, const ListedFile &listed, const VersionLibrary &library)
 {
     Table *t = Table::create(kLinesWithout, 3);
     if (!t)
@@ -179,14 +181,8 @@ Table *buildFileInfo(std::string_view path, const ListedFile &listed, const Vers
     for (uint16_t line = 1; line <= kLinesWithout; ++line)
         t->putCell(line, 1, kTitles[line - 1]);
 
-    // Name and directory meet at the last backslash after the first colon.
-    size_t cut = path.find(':');
-    cut = cut == std::string_view::npos ? 0 : cut + 1;
-    const size_t lastBackslash = path.rfind('\\');
-    if (lastBackslash != std::string_view::npos && lastBackslash + 1 > cut)
-        cut = lastBackslash + 1;
-    t->putCell(kName, 2, upperText(path.substr(cut)));
-    t->putCell(kPath, 2, upperText(path.substr(0, cut)));
+    t->putCell(kName, 2, upperText(namePart(path).view()));
+    t->putCell(kPath, 2, upperText(pathPart(path).view()));
 
     String time = stripChar(String::fromView(listed.time), ':', 1024);
     time.append(' ');
@@ -195,9 +191,8 @@ Table *buildFileInfo(std::string_view path, const ListedFile &listed, const Vers
     t->putCell(kTime, 2, time);
     t->putCell(kAttr, 2, listed.attributes);
 
-    const String name = String::fromView(path);
     uint32_t handle = 0;
-    const uint32_t size = library.infoSize(name.data(), &handle);
+    const uint32_t size = library.infoSize(path.data(), &handle);
     if (size == 0) {
         t->putCell(kVer1, 2, "0.");
         t->putCell(kVer2, 2, String::fromText("0.0") + String::fromView(listed.date) + time);
@@ -208,10 +203,40 @@ Table *buildFileInfo(std::string_view path, const ListedFile &listed, const Vers
     if (size > 0xFFFF || size < kFixedEnd)
         return t;
     FarBlock block(size);
-    if (!block.data() || !library.info(name.data(), handle, size, block.data()))
+    if (!block.data() || !library.info(path.data(), handle, size, block.data()))
         return t;
     fillVersion(*t, block.data(), library);
     return t;
+}
+
+String findFile(const String &fileName, const SearchPlaces &places, Table &listing)
+{
+    String candidate = absolutePath(fileName);
+    if (ListDirectory(candidate, 7, listing) != 0)
+        return candidate;
+    candidate = String::fromView(places.systemDirectory) + fileName;
+    if (ListDirectory(candidate, 7, listing) != 0)
+        return candidate;
+    if (places.folders) {
+        for (uint32_t line = 1; line <= places.folders->lines(); ++line) {
+            const String folder = places.folders->getCell(static_cast<uint16_t>(line), 1);
+            candidate = absolutePath(folder + fileName);
+            if (ListDirectory(candidate, 7, listing) != 0)
+                return candidate;
+        }
+    }
+    return String();
+}
+
+Table *fileInfo(const String &fileName, const SearchPlaces &places, const VersionLibrary &library)
+{
+    Table listing;
+    const String path = findFile(fileName, places, listing);
+    if (path.empty())
+        return nullptr;
+    const ListedFile listed = {listing.cellText(1, 3), listing.cellText(1, 4), listing.cellText(1, 5),
+                               listing.cellText(1, 6)};
+    return buildFileInfo(path, listed, library);
 }
 
 }  // namespace koltra

@@ -53,8 +53,28 @@ struct ListedFile {
 // A new information table for the file found at `path` (the DOS path, as searched:
 // its name and directory are cut at the last backslash after the first colon and shown
 // upper-cased), or null when the heap refuses it. The caller owns the table.
-Table *buildFileInfo(std::string_view path, const ListedFile &listed,
+Table *buildFileInfo(const String &path, const ListedFile &listed,
                      const VersionLibrary &library = platformVersionLibrary());
+
+// Where the search looks after the name itself.
+struct SearchPlaces {
+    // The system directory with its final backslash; the name is appended unchanged.
+    std::string_view systemDirectory;
+    // Folders ending in a backslash, in column 1 of lines 1 on (the PATH elements);
+    // null for none. Each with the name appended is completed to an absolute path.
+    const Table *folders = nullptr;
+};
+
+// The first place where `fileName` lists at least one entry (hidden and system files
+// included): the name completed to an absolute path, then the system directory, then
+// each folder. The path as searched, with the listing in `listing`; empty when the
+// file is nowhere.
+String findFile(const String &fileName, const SearchPlaces &places, Table &listing);
+
+// The information table of the file the search finds; null when it finds none (or the
+// heap refuses the table). Every temporary table is gone on return.
+Table *fileInfo(const String &fileName, const SearchPlaces &places,
+                const VersionLibrary &library = platformVersionLibrary());
 
 }  // namespace koltra
 

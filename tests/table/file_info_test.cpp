@@ -194,7 +194,7 @@ protected:
     std::unique_ptr<Table, void (*)(Table *)> build(const char *path = "C:\\WINDOWS\\SYSTEM\\display.drv")
     {
         const ListedFile listed = {"4711", "19950305", "14:07:08", "A  R"};
-        return {buildFileInfo(path, listed, kServed), Table::destroy};
+        return {buildFileInfo(String::fromText(path), listed, kServed), Table::destroy};
     }
 
     Served serve;
