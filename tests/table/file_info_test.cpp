@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/version_info.h"
 #include "standin/version_fixture.h"
+#include "support/dos_tree.h"
 
 using namespace koltra;
 namespace vf = version_fixture;
@@ -405,6 +406,110 @@ TEST_F(FileInfoTable, TextsEndAtTheirValue)
     auto t = build();
     ASSERT_TRUE(t);
     expectRows(*t, {{15, "CompanyName", "Acm", ""}, {24, "Comments", "Next", ""}});
+}
+
+// ---- The search ---------------------------------------------------------------------
+
+// The tree of the DOS view's tests with a PE file holding the sample resource.
+class FileSearch : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const vf::Bytes pe = vf::peFile(vf::block32(vf::standardTree(vf::Fixed{}, kStrings)), false).bytes;
+        dos_tree::writeFile(tree.host("Sub/Tool.Dll"), std::string(pe.begin(), pe.end()));
+        folders.putCell(1, 1, "Q:\\NOWHERE\\");
+        folders.putCell(2, 1, tree.dos("SUB\\DEEPER\\"));
+        folders.putCell(3, 1, tree.dos("sub\\"));
+        folders.putCell(4, 1, tree.dos(""));
+    }
+
+    dos_tree::Tree tree;
+    Table folders{4, 1};
+};
+
+TEST_F(FileSearch, PlacesInTheirOrder)
+{
+    const std::string system = tree.dos("SUB\\");
+    struct Case {
+        std::string name;
+        bool withSystemDirectory, withFolders;
+        std::string found;  // empty: not found
+    } cases[] = {
+        {tree.dos("README.TXT"), false, false, tree.dos("README.TXT")},
+        {tree.dos("sub\\..\\readme.txt"), false, false, tree.dos("readme.txt")},  // completed
+        {tree.dos(".PROFILE"), false, false, tree.dos(".PROFILE")},              // hidden files count
+        {tree.dos("SUB"), true, true, ""},                                       // folders do not
+        {"inner.txt", true, true, system + "inner.txt"},
+        {"inner.txt", false, true, tree.dos("sub\\inner.txt")},
+        {"inner.txt", false, false, ""},
+        {"tool.dll", false, true, tree.dos("sub\\tool.dll")},
+        {"AUTOEXEC.BAT", true, true, tree.dos("AUTOEXEC.BAT")},  // past the folders that lack it
+        {"missing.txt", true, true, ""},
+        {"", true, true, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << (c.withSystemDirectory ? " +system" : "")
+                                        << (c.withFolders ? " +folders" : ""));
+        SearchPlaces places;
+        if (c.withSystemDirectory)
+            places.systemDirectory = system;
+        if (c.withFolders)
+            places.folders = &folders;
+        Table listing;
+        EXPECT_EQ(findFile(String::fromView(c.name), places, listing).view(), c.found);
+        EXPECT_EQ(listing.lines() > 0, !c.found.empty());
+    }
+}
+
+TEST_F(FileSearch, TheNameFromTheCurrentDirectory)
+{
+    dos_tree::WorkingDirectory here(tree.host("Sub"));
+    Table listing;
+    const String found = findFile(String::fromText("inner.txt"), SearchPlaces{}, listing);
+    EXPECT_EQ(found.view(), tree.dos("Sub\\inner.txt"));
+    auto t = std::unique_ptr<Table, void (*)(Table *)>(fileInfo(String::fromText("INNER.TXT"), SearchPlaces{}),
+                                                       Table::destroy);
+    ASSERT_TRUE(t);
+    expectRows(*t, {{1, "Name", "INNER.TXT", ""}, {2, "Path", (tree.dos("SUB\\")).c_str(), ""}});
+}
+
+TEST_F(FileSearch, TablesOfFoundFiles)
+{
+    SearchPlaces places;
+    places.folders = &folders;
+    using Found = std::unique_ptr<Table, void (*)(Table *)>;
+
+    // A version resource read through the platform's version library.
+    Found tool(fileInfo(String::fromText("TOOL.DLL"), places), Table::destroy);
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->lines(), 26);
+    expectRows(*tool, {{1, "Name", "TOOL.DLL", ""},
+                       {2, "Path", tree.dos("SUB\\").c_str(), ""},
+                       {3, "Ver1", "3.10", ""},
+                       {7, "Type", "Driver Display", "3.4"},
+                       {10, "Language", "English (United States)", "1033"},
+                       {14, "Attr", "A", ""},
+                       {15, "CompanyName", "Acme Tools", ""}});
+
+    // No version resource: the entry's date and time make Ver2.
+    Found readme(fileInfo(String::fromText("readme.txt"), places), Table::destroy);
+    ASSERT_TRUE(readme);
+    EXPECT_EQ(readme->lines(), 14);
+    expectRows(*readme, {{1, "Name", "README.TXT", ""},
+                         {2, "Path", tree.dos("").c_str(), ""},
+                         {3, "Ver1", "0.", ""},
+                         {4, "Ver2", "0.019950305140708 ", ""},
+                         {11, "Size", "6", ""},
+                         {12, "Date", "19950305", ""},
+                         {13, "Time", "140708 ", ""}});
+    EXPECT_EQ(condensedVersion(readme->cellText(3, 2), readme->cellText(4, 2)).view(), "0.000019950305141");
+
+    // A pattern: the first match gives the entry, the pattern itself name and path.
+    Found pattern(fileInfo(String::fromView(tree.dos("R*.TXT")), places), Table::destroy);
+    ASSERT_TRUE(pattern);
+    expectRows(*pattern, {{1, "Name", "R*.TXT", ""}, {3, "Ver1", "0.", ""}, {11, "Size", "6", ""}});
+
+    EXPECT_EQ(fileInfo(String::fromText("missing.dll"), places), nullptr);
 }
 
 }  // namespace
