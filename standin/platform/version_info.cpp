@@ -108,10 +108,31 @@ public:
 
     bool open() const { return file_ >= 0; }
     uint64_t size() const override { return size_; }
+    // Headers and the resource tree are read in many small pieces close together, so
+    // reads go through one window of the file.
     bool read(uint64_t offset, void *out, size_t n) const override
     {
         if (!inside(offset, n) || file_ < 0)
             return false;
+        if (offset >= windowStart_ && offset + n <= windowStart_ + windowLength_) {
+            std::memcpy(out, window_ + (offset - windowStart_), n);
+            return true;
+        }
+        if (n > sizeof window_)
+            return readAt(offset, out, n);
+        const size_t length = static_cast<size_t>(std::min<uint64_t>(sizeof window_, size_ - offset));
+        windowLength_ = 0;
+        if (!readAt(offset, window_, length))
+            return false;
+        windowStart_ = offset;
+        windowLength_ = length;
+        std::memcpy(out, window_, n);
+        return true;
+    }
+
+private:
+    bool readAt(uint64_t offset, void *out, size_t n) const
+    {
         if (DosSeek(file_, static_cast<int32_t>(offset), DOS_SEEK_SET) != static_cast<int32_t>(offset))
             return false;
         auto *p = static_cast<uint8_t *>(out);
@@ -125,9 +146,11 @@ public:
         return true;
     }
 
-private:
     int file_;
     uint64_t size_ = 0;
+    mutable uint8_t window_[4096];
+    mutable uint64_t windowStart_ = 0;
+    mutable size_t windowLength_ = 0;
 };
 
 // ---- Finding the resource ------------------------------------------------------------
