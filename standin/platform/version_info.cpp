@@ -446,7 +446,8 @@ bool parseResource(const RawResource &raw, Node &root)
     size_t length = get16(b.data());
     if (length == 0 || length > b.size())
         return false;
-    return parseNode(b.data(), 0, length, raw.wide, 0, root);
+    // The root's key fixes where its value lies in the 16-bit block: offset 20.
+    return parseNode(b.data(), 0, length, raw.wide, 0, root) && root.key == "VS_VERSION_INFO";
 }
 
 // The 16-bit layout of a tree. Node lengths are 16-bit; a tree that needs more is

@@ -17,7 +17,8 @@
  *
  * Every offset and length read from a file is checked against the file and against the
  * node that holds it; a node that does not fit ends its parent's list of children, and a
- * resource that cannot be found or whose root does not fit counts as missing (size 0).
+ * resource that cannot be found, whose root does not fit or whose root key is not
+ * "VS_VERSION_INFO" counts as missing (size 0).
  * Nesting deeper than VERSION_MAX_DEPTH levels is left out. Files are named by their DOS
  * names (dos_view.h). Meant for one thread, like the libraries it serves.
  */

@@ -5,6 +5,7 @@
 #ifndef KOLTRA_TESTS_STANDIN_VERSION_FIXTURE_H
 #define KOLTRA_TESTS_STANDIN_VERSION_FIXTURE_H
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -325,6 +325,8 @@ TEST(VersionInfo, DamagedNeFiles)
              std::memcpy(&f.bytes[f.resourceData + 4], "VSVS", 4);
          },
          false},
+        {"root key of another name", [](File &f) { f.bytes[f.resourceData + 4] = 'W'; }, false},
+        {"root key in lower case", [](File &f) { f.bytes[f.resourceData + 5] = 's'; }, false},
         {"first child length 0", [](File &f) { put16(f.bytes, f.resourceData + 72, 0); }, true},
         {"first child length 65535", [](File &f) { put16(f.bytes, f.resourceData + 72, 0xFFFF); }, true},
         {"root value length 65535", [](File &f) { put16(f.bytes, f.resourceData + 2, 0xFFFF); }, true},
@@ -379,6 +381,7 @@ TEST(VersionInfo, DamagedPeFiles)
              put16(f.bytes, f.resourceData + 8, 'S');
          },
          false},
+        {"root key of another name", [](File &f) { f.bytes[f.resourceData + 6] = 'W'; }, false},
         {"root value length 65535", [](File &f) { put16(f.bytes, f.resourceData + 2, 0xFFFF); }, true},
         {"first child length 0", [](File &f) { put16(f.bytes, f.resourceData + 92, 0); }, true},
         {"first child length 65535", [](File &f) { put16(f.bytes, f.resourceData + 92, 0xFFFF); }, true},
