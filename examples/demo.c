@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "koltra.h"
 
@@ -259,6 +260,92 @@ static void demoCiphers(void)
     HostStringFree(z);
 }
 
+/* The folder of the data file listed into a table, and the data file asked about by
+   name. A host path serves as a DOS name: "/" separates as "\\" does, and C: is the
+   host's root unless KOLTRA_DRIVE_C says otherwise. */
+static void demoFiles(const char *data)
+{
+    char pattern[1024];
+    const char *slash = strrchr(data, '/');
+    const int folderLength = slash ? (int)(slash - data + 1) : 0;
+    KoltraTable t;
+    HostString full;
+    int16_t line, column;
+
+    snprintf(pattern, sizeof pattern, "%.*s*.*", folderLength, data);
+    printf("\nFiles\n");
+    show("FULLPATH of the folder's pattern", FULLPATH(pattern));
+    t = ITABDIR(pattern, 0, 0);
+    printf("  ITABDIR *.*, mode 0: %d file(s)\n", ITABGETNUMLINES(t));
+    for (line = 0; line <= ITABGETNUMLINES(t); ++line) {
+        printf("   ");
+        for (column = 1; column <= ITABGETNUMCOLUMNS(t); ++column) {
+            HostString cell = ITABGET(t, line, column);
+            printf(" %-12s", HostStringData(cell));
+            HostStringFree(cell);
+        }
+        printf("\n");
+    }
+    ITABDELETE(&t);
+
+    full = FULLPATH(data);
+    show("FULLPATH", FULLPATH(data));
+    show("FILEGETPATH", FILEGETPATH(HostStringData(full)));
+    show("FILEGETNAME", FILEGETNAME(HostStringData(full)));
+    show("FILEGETFILENAME", FILEGETFILENAME(HostStringData(full)));
+    show("FILEGETEXT", FILEGETEXT(HostStringData(full)));
+    printf("  %-34s %d\n", "FILEEXIST", FILEEXIST(HostStringData(full)));
+    printf("  %-34s %ld\n", "FILEGETSIZE", (long)FILEGETSIZE(HostStringData(full)));
+    show("FILEGETDATE", FILEGETDATE(HostStringData(full)));
+    show("FILEGETTIME", FILEGETTIME(HostStringData(full)));
+    show("FILEGETATTR", FILEGETATTR(HostStringData(full)));
+    HostStringFree(full);
+}
+
+/* A profile file written, read back key by key and cleaned up, in a fresh folder (a
+   host path serves as a DOS name); then what SYSINFO says about the current drive. */
+static void demoSystem(void)
+{
+    char folder[] = "/tmp/koltra_demoXXXXXX";
+    char file[64];
+    HostString keys, width, height;
+    const char *key;
+
+    printf("\nProfile file and system information\n");
+    if (mkdtemp(folder)) {
+        snprintf(file, sizeof file, "%s/DEMO.INI", folder);
+        printf("  %-34s %d\n", "INIFILEPUTSTRING Window.Width", INIFILEPUTSTRING(file, "Window", "Width", "640"));
+        printf("  %-34s %d\n", "INIFILEPUTSTRING Window.Title", INIFILEPUTSTRING(file, "Window", "Title", "Inventory"));
+        printf("  %-34s %d\n", "INIFILEPUTSTRING Window.Width", INIFILEPUTSTRING(file, "window", "WIDTH", "800"));
+        keys = INIFILEGETSTRING(file, "Window", NULL); /* names, each ended by a 0 byte */
+        for (key = HostStringData(keys); key < HostStringData(keys) + HostStringLength(keys); key += strlen(key) + 1) {
+            char label[64];
+            snprintf(label, sizeof label, "INIFILEGETSTRING Window.%s", key);
+            show(label, INIFILEGETSTRING(file, "Window", key));
+        }
+        HostStringFree(keys);
+        printf("  %-34s %d\n", "INIFILEPUTSTRING delete [Window]", INIFILEPUTSTRING(file, "Window", NULL, NULL));
+        show("INIFILEGETSTRING Window.Title", INIFILEGETSTRING(file, "Window", "Title"));
+        remove(file);
+        rmdir(folder);
+    }
+
+    show("SYSINFO(6) current drive", SYSINFO(6));
+    show("SYSINFO(4096) its directory", SYSINFO(4096));
+    show("SYSINFO(4224) its type", SYSINFO(4224));
+    show("SYSINFO(4352) its serial number", SYSINFO(4352));
+    show("SYSINFO(128) free KB", SYSINFO(128));
+    show("SYSINFO(256) total KB", SYSINFO(256));
+    printf("  %-34s %ld\n", "SYSINFONUM(384) bytes per cluster", (long)SYSINFONUM(384));
+    show("SYSINFO(7) Windows directory", SYSINFO(7));
+    width = SYSINFO(1);
+    height = SYSINFO(2);
+    printf("  %-34s \"%s\" x \"%s\"\n", "SYSINFO(1), SYSINFO(2) screen", HostStringData(width),
+           HostStringData(height));
+    HostStringFree(width);
+    HostStringFree(height);
+}
+
 int main(int argc, char **argv)
 {
     const char *data = argc > 1 ? argv[1] : "examples/data/inventory.txt";
@@ -269,5 +356,7 @@ int main(int argc, char **argv)
     demoCheckDigits();
     demoDates();
     demoCiphers();
+    demoFiles(data);
+    demoSystem();
     return HostStringsAlive() == 0 ? 0 : 1;
 }

@@ -148,7 +148,6 @@ KOLTRA_API KoltraTable ITABENVLIST(void);
    counts) cut at ";", each ending in a backslash (an empty element becomes ""); no
    line for a final ";". 0 when no variable has that name. */
 KOLTRA_API KoltraTable ITABENVSTRING(const char *name);
-
 /* ---- Tables: directory listings ---- */
 
 /* A new table listing the entries that a DOS wildcard pattern ("C:\DATA\*.TXT")
@@ -319,57 +318,6 @@ KOLTRA_API HostString ENCRYPTZ(const char *text, const char *key);
 /* The text ENCRYPTZ was given; other characters are not rejected but fail the check. */
 KOLTRA_API HostString DECRYPTZ(const char *ciphertext, const char *key);
 
-/* ---- System information ---- */
-/* An information code: 1 screen width, 2 screen height, 3 colours, 4 free memory (KB),
-   5 largest free block (KB), 6 current drive (1 = A). Codes 128 and up name a drive in
-   their low 5 bits (1 = A, 0 = the current drive) and a query in the rest (bits 5 and
-   6 ignored): 128 free KB, 256 total KB, 384 bytes per cluster, 512 bytes per sector,
-   640 sectors per cluster, 768 free clusters, 896 total clusters (all 0 for a missing
-   drive), 4224 drive type (2 removable, 3 fixed, 4 remote, 5 CD-ROM). Any other code
-   gives -1. */
-KOLTRA_API int32_t SYSINFONUM(int16_t code);
-/* SYSINFONUM as decimal text, except for the text codes: 6 the current drive's letter,
-   7 the Windows directory, 8 the system directory (both ending in one backslash);
-   with a drive in the low 5 bits: 4096 its current directory ("C:\DATA\"), 4224
-   "REMOVABLE", "FIXED", "CDROM", "REMOTE" or "?", 4352 the volume serial number
-   ("1A2B-3C4D"), 4480 the volume label, 4608 its date ("YYYYMMDD"), 4736 its time
-   ("HH:MM:SS"). */
-KOLTRA_API HostString SYSINFO(int16_t code);
-
-/* ---- Environment services ---- */
-
-/* The value of `key` in `section` of a profile file, at most 299 bytes; "" when the
-   file, section or key is missing. A file name without a folder lives in the Windows
-   directory. Null pointers are passed on with their profile meaning: a null section
-   gives the section names and a null key the key names of the section, each followed
-   by a 0 byte. */
-KOLTRA_API HostString INIFILEGETSTRING(const char *file, const char *section, const char *key);
-/* Writes `value` under `key` in `section`, creating the file, section or key as needed
-   and keeping every other line as it was; a null value deletes the key and a null key
-   the section. -1 when written, else 0 (0 also for a folder that does not exist).
-   A file name containing WIN.INI, in any case, tells every registered window of the
-   change (WM_WININICHANGE with the section), whether or not the write succeeded. */
-KOLTRA_API int16_t INIFILEPUTSTRING(const char *file, const char *section, const char *key, const char *value);
-/* The running program's module name: its file name without extension, upper case, at
-   most 8 characters; "?" when it cannot be found. */
-KOLTRA_API HostString GETAPPNAME(void);
-/* The class name of a window; "" for a handle that is no window, "()" for 0. */
-KOLTRA_API HostString GETWINCLASSNAME(int16_t window);
-/* A name starting with a character from '@' on names a wave file (found as named, or
-   else in the Windows directory), which is played, giving the play call's result.
-   Otherwise, and when no such file exists, a message beep chosen by the first
-   character: '?' question, '!' exclamation, '*' asterisk, '.' hand, '-' the speaker,
-   anything else the default sound; the result is then 0. */
-KOLTRA_API int16_t SOUND(const char *name);
-/* Writes the text and a line end to the debug output. */
-KOLTRA_API void TRACE(const char *text);
-/* Writes the text alone to the debug output. */
-KOLTRA_API void TRACESTR(const char *text);
-/* The text converted from the Windows character set to the DOS (OEM) one, same length. */
-KOLTRA_API HostString ANSITOASCII(const char *text);
-/* The text converted from the DOS (OEM) character set to the Windows one, same length. */
-KOLTRA_API HostString ASCIITOANSI(const char *text);
-
 /* ---- Files: path names and file queries ---- */
 /* Text arguments are DOS names: an optional drive letter and colon, components
    separated by backslashes. Drive letters name host folders (KOLTRA_DRIVE_A..Z; C: is
@@ -408,6 +356,56 @@ KOLTRA_API int32_t FILEGETSIZE(const char *name);
 /* Attribute letters: A at position 1 (archive: every file), R at position 4
    (read-only: the owner may not write), spaces between, none after ("A", "A  R"). */
 KOLTRA_API HostString FILEGETATTR(const char *name);
+/* ---- System information ---- */
+/* An information code: 1 screen width, 2 screen height, 3 colours, 4 free memory (KB),
+   5 largest free block (KB), 6 current drive (1 = A). Codes 128 and up name a drive in
+   their low 5 bits (1 = A, 0 = the current drive) and a query in the rest (bits 5 and
+   6 ignored): 128 free KB, 256 total KB, 384 bytes per cluster, 512 bytes per sector,
+   640 sectors per cluster, 768 free clusters, 896 total clusters (all 0 for a missing
+   drive), 4224 drive type (2 removable, 3 fixed, 4 remote, 5 CD-ROM). Any other code
+   gives -1. */
+KOLTRA_API int32_t SYSINFONUM(int16_t code);
+/* SYSINFONUM as decimal text, except for the text codes: 6 the current drive's letter,
+   7 the Windows directory, 8 the system directory (both ending in one backslash);
+   with a drive in the low 5 bits: 4096 its current directory ("C:\DATA\"), 4224
+   "REMOVABLE", "FIXED", "CDROM", "REMOTE" or "?", 4352 the volume serial number
+   ("1A2B-3C4D"), 4480 the volume label, 4608 its date ("YYYYMMDD"), 4736 its time
+   ("HH:MM:SS"). */
+KOLTRA_API HostString SYSINFO(int16_t code);
+
+/* ---- Environment services ---- */
+
+/* The value of `key` in `section` of a profile file, at most 299 bytes; "" when the
+   file, section or key is missing. A file name without a folder lives in the Windows
+   directory. Null pointers are passed on with their profile meaning: a null section
+   gives the section names and a null key the key names of the section, each followed
+   by a 0 byte. */
+KOLTRA_API HostString INIFILEGETSTRING(const char *file, const char *section, const char *key);
+/* Writes `value` under `key` in `section`, creating the file, section or key as needed
+   and keeping every other line as it was; a null value deletes the key and a null key
+   the section. -1 when written, else 0 (0 also for a folder that does not exist).
+   A file name containing WIN.INI, in any case, tells every registered window of the
+   change (WM_WININICHANGE with the section), whether or not the write succeeded. */
+KOLTRA_API int16_t INIFILEPUTSTRING(const char *file, const char *section, const char *key, const char *value);
+/* The running program's module name: its file name without extension, upper case, at
+   most 8 characters; "?" when it cannot be found. */
+KOLTRA_API HostString GETAPPNAME(void);
+/* The class name of a window (at most 254 characters); "" for a handle that is no window, "()" for 0. */
+KOLTRA_API HostString GETWINCLASSNAME(int16_t window);
+/* A name starting with a character from '@' on names a wave file (found as named, or
+   else in the Windows directory), which is played, giving the play call's result.
+   Otherwise, and when no such file exists, a message beep chosen by the first
+   character: '?' question, '!' exclamation, '*' asterisk, '.' hand, '-' the speaker,
+   anything else the default sound; the result is then 0. */
+KOLTRA_API int16_t SOUND(const char *name);
+/* Writes the text and a line end to the debug output. */
+KOLTRA_API void TRACE(const char *text);
+/* Writes the text alone to the debug output. */
+KOLTRA_API void TRACESTR(const char *text);
+/* The text converted from the Windows character set to the DOS (OEM) one, same length. */
+KOLTRA_API HostString ANSITOASCII(const char *text);
+/* The text converted from the DOS (OEM) character set to the Windows one, same length. */
+KOLTRA_API HostString ASCIITOANSI(const char *text);
 
 #ifdef __cplusplus
 }

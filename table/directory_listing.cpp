@@ -2,12 +2,11 @@
 // it, and the column texts of one entry.
 #include "table/directory_listing.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "platform/dos_find.h"
-#include "text/convert.h"
 #include "text/fields.h"
-#include "text/positions.h"
 
 namespace koltra {
 
@@ -128,36 +127,75 @@ int32_t entrySize()
                                 static_cast<uint32_t>(word(DOS_FIND_SIZE + 2)) << 16);
 }
 
-String entryDateText()
+namespace {
+
+// Two decimal digits of 0..99 at `out`.
+void putTwoDigits(char *out, unsigned value)
+{
+    out[0] = static_cast<char>('0' + value / 10 % 10);
+    out[1] = static_cast<char>('0' + value % 10);
+}
+
+// YYYYMMDD and HH:MM:SS are built in place: a listing makes them for every line.
+void dateText(char (&out)[8])
 {
     const uint16_t w = word(DOS_FIND_DATE);
-    return longToText((w >> 9) + 1980) + longToZeroPaddedText((w >> 5) & 15, 2) + longToZeroPaddedText(w & 31, 2);
+    const unsigned year = (w >> 9) + 1980u;
+    putTwoDigits(out, year / 100);
+    putTwoDigits(out + 2, year % 100);
+    putTwoDigits(out + 4, (w >> 5) & 15);
+    putTwoDigits(out + 6, w & 31);
+}
+
+void timeText(char (&out)[8])
+{
+    const uint16_t t = word(DOS_FIND_TIME);
+    putTwoDigits(out, t >> 11);
+    out[2] = ':';
+    putTwoDigits(out + 3, (t >> 5) & 63);
+    out[5] = ':';
+    putTwoDigits(out + 6, (t & 31) * 2);
+}
+
+}  // namespace
+
+String entryDateText()
+{
+    char text[8];
+    dateText(text);
+    return String::fromBytes(text, sizeof text);
 }
 
 String entryTimeText()
 {
-    const uint16_t t = word(DOS_FIND_TIME);
-    return longToZeroPaddedText(t >> 11, 2) + ':' + longToZeroPaddedText((t >> 5) & 63, 2) + ':' +
-           longToZeroPaddedText((t & 31) * 2, 2);
+    char text[8];
+    timeText(text);
+    return String::fromBytes(text, sizeof text);
 }
 
 String entryAttributeText()
 {
+    // Each letter has its place; the places between letters hold spaces, none follow
+    // the last letter, and no letter at all is the empty text.
     static const struct {
         uint8_t bit;
-        const char *letter;
-        int16_t position;
-    } kLetters[] = {{DOS_ATTR_ARCHIVE, "A", 1},
-                    {DOS_ATTR_DIRECTORY, "D", 2},
-                    {DOS_ATTR_HIDDEN, "H", 3},
-                    {DOS_ATTR_READONLY, "R", 4},
-                    {DOS_ATTR_SYSTEM, "S", 5}};
+        char letter;
+    } kLetters[] = {{DOS_ATTR_ARCHIVE, 'A'},
+                    {DOS_ATTR_DIRECTORY, 'D'},
+                    {DOS_ATTR_HIDDEN, 'H'},
+                    {DOS_ATTR_READONLY, 'R'},
+                    {DOS_ATTR_SYSTEM, 'S'}};
     const uint8_t attributes = findState.buffer[DOS_FIND_ATTRIBUTE];
-    String text;
-    for (const auto &l : kLetters)
-        if (attributes & l.bit)
-            text = placeText(String::fromText(l.letter), text, l.position, 1);
-    return text;
+    char text[5];
+    int length = 0;
+    for (int i = 0; i < 5; ++i) {
+        text[i] = ' ';
+        if (attributes & kLetters[i].bit) {
+            text[i] = kLetters[i].letter;
+            length = i + 1;
+        }
+    }
+    return String::fromBytes(text, length);
 }
 
 int16_t ListDirectory(const String &pattern, int16_t mode, Table &table)
@@ -185,18 +223,25 @@ int16_t ListDirectory(const String &pattern, int16_t mode, Table &table)
         // The name is cut at its first dot; a name that starts with one ("." and ".."
         // above all) is cut at a space instead, so that it stays whole. Everything after
         // the cut is the extension, so that a long name with several dots loses nothing.
-        const int16_t cut = name.at(0) == '.' ? ' ' : '.';
-        table.putCell(l, 1, pickField(name.data(), 1, cut));
-        int16_t length = 0;
-        const char *rest = locateField(name.data(), 2, cut, &length);
-        if (rest && length >= 0)
-            table.putCell(l, 2, std::string_view(rest, name.data() + name.length() - rest));
-        if (shape.columns >= 3)
-            table.putCell(l, 3, longToText(entrySize()));
-        if (shape.columns >= 4)
-            table.putCell(l, 4, entryDateText());
-        if (shape.columns >= 5)
-            table.putCell(l, 5, entryTimeText());
+        const std::string_view whole = name.view();
+        const size_t cut = whole.find(whole.substr(0, 1) == "." ? ' ' : '.');
+        table.putCell(l, 1, whole.substr(0, cut));
+        if (cut != std::string_view::npos)
+            table.putCell(l, 2, whole.substr(cut + 1));
+        if (shape.columns >= 3) {
+            char digits[16];
+            const auto end = std::to_chars(digits, digits + sizeof digits, entrySize()).ptr;
+            table.putCell(l, 3, std::string_view(digits, static_cast<size_t>(end - digits)));
+        }
+        char text[8];
+        if (shape.columns >= 4) {
+            dateText(text);
+            table.putCell(l, 4, std::string_view(text, sizeof text));
+        }
+        if (shape.columns >= 5) {
+            timeText(text);
+            table.putCell(l, 5, std::string_view(text, sizeof text));
+        }
         if (shape.columns >= 6)
             table.putCell(l, 6, entryAttributeText());
     }

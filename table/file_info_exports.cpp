@@ -2,7 +2,7 @@
 // the full path where a file was found.
 #include "host/frame.h"
 #include "koltra.h"
-#include "platform/directories.h"
+#include "system/system_info.h"
 #include "table/file_info.h"
 #include "table/table.h"
 
@@ -11,19 +11,12 @@ using namespace koltra;
 namespace {
 
 // The places the search looks after the name itself, held for one export call: the
-// system directory with its final backslash and the PATH elements in a table of the
-// environment export's making, destroyed with this object.
+// system directory as SYSINFO gives it (code 8, with its final backslash) and the PATH
+// elements in a table of the environment export's making, destroyed with this object.
 class SearchPlacesOfTheCall {
 public:
-    SearchPlacesOfTheCall()
+    SearchPlacesOfTheCall() : systemDirectory_(sysInfoText(8))
     {
-        char directory[256];
-        const uint16_t n = GetSystemDirectory(directory, sizeof directory);
-        if (n < sizeof directory) {
-            systemDirectory_ = String::fromBytes(directory, n);
-            if (systemDirectory_.empty() || systemDirectory_.view().back() != '\\')
-                systemDirectory_.append('\\');
-        }
         path_ = ITABENVSTRING("PATH");  // 0 when there is no PATH
         places_.systemDirectory = systemDirectory_.view();
         places_.folders = path_ ? frame::table(path_) : nullptr;

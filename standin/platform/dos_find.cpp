@@ -135,22 +135,34 @@ void deliver(DosSearch &search, uint8_t *buffer)
     buffer[DOS_FIND_NAME + e.nameLength] = 0;
 }
 
-// One name, without walking the folder unless its spelling is not found as given.
-void lookUp(DosSearch &search, const dosview::Location &where, uint8_t mask)
+// The text after a DOS name's last separator (or its drive's colon).
+std::string_view lastComponent(std::string_view pattern)
+{
+    size_t cut = pattern.size();
+    while (cut > 0 && pattern[cut - 1] != '\\' && pattern[cut - 1] != '/' && !(cut == 2 && pattern[1] == ':'))
+        --cut;
+    return pattern.substr(cut);
+}
+
+// One name, without walking the folder unless its spelling is not found as given: a
+// single stat when it is.
+void lookUp(DosSearch &search, const char *pattern, uint8_t mask)
+{
+    std::string path;
+    struct stat st;
+    if (!dosview::hostPath(pattern, false, path, &st))
+        return;
+    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+    if (!name.empty())
+        add(search, name, st, mask);
+}
+
+// "." or "..": the entries a subfolder lists first, which a drive's root lacks.
+void lookUpDots(DosSearch &search, const dosview::Location &where, uint8_t mask)
 {
     struct stat st;
-    if (where.last == "." || where.last == "..") {
-        if (!where.atRoot && stat((where.folder + "/" + where.last).c_str(), &st) == 0)
-            add(search, where.last, st, mask);
-        return;
-    }
-    std::string name = where.last;
-    const std::string base = where.folder == "/" ? std::string() : where.folder;
-    if (stat((base + "/" + name).c_str(), &st) != 0) {
-        if (!dosview::findIgnoringCase(where.folder, where.last, name) || stat((base + "/" + name).c_str(), &st) != 0)
-            return;
-    }
-    add(search, name, st, mask);
+    if (!where.atRoot && stat((where.folder + "/" + where.last).c_str(), &st) == 0)
+        add(search, where.last, st, mask);
 }
 
 void walk(DosSearch &search, const dosview::Location &where, uint8_t mask)
@@ -201,14 +213,22 @@ DosSearch *DosFindFirst(const char *pattern, uint8_t attributes, uint8_t *buffer
         return nullptr;
     DosSearch *search = nullptr;
     try {
-        dosview::Location where;
-        if (!dosview::locateFolder(pattern, where) || where.last.empty())
+        const std::string_view last = lastComponent(pattern);
+        if (last.empty())
             return nullptr;
-        search = new DosSearch;
-        if (hasWildcards(where.last))
-            walk(*search, where, attributes);
-        else
-            lookUp(*search, where, attributes);
+        if (!hasWildcards(last) && last != "." && last != "..") {
+            search = new DosSearch;
+            lookUp(*search, pattern, attributes);
+        } else {
+            dosview::Location where;
+            if (!dosview::locateFolder(pattern, where))
+                return nullptr;
+            search = new DosSearch;
+            if (hasWildcards(last))
+                walk(*search, where, attributes);
+            else
+                lookUpDots(*search, where, attributes);
+        }
     } catch (...) {  // out of memory: the search finds nothing
         if (search)
             search->entries.clear();

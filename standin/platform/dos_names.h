@@ -10,6 +10,8 @@
 #ifndef KOLTRA_PLATFORM_DOS_NAMES_H
 #define KOLTRA_PLATFORM_DOS_NAMES_H
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -46,8 +48,10 @@ bool locateFolder(const char *dosName, Location &where);
 
 // The host path of a DOS name. With `create`, a last component that matches no entry
 // keeps its spelling; without it, every component must exist. False when it cannot be
-// resolved (errno says why).
-bool hostPath(const char *dosName, bool create, std::string &path);
+// resolved (errno says why). `st`, when given, receives the stat of what the path
+// leads to (left alone for a new last component), so that a caller needs no second
+// lookup.
+bool hostPath(const char *dosName, bool create, std::string &path, struct stat *st = nullptr);
 
 }  // namespace dosview
 

@@ -137,9 +137,7 @@ void applyComponents(std::string_view path, std::vector<std::string> &parts)
 bool parseName(const char *dosName, int &drive, std::vector<std::string> &parts, std::string *last)
 {
     std::string_view name = dosName ? std::string_view(dosName) : std::string_view();
-    std::string currentRest;
-    const int current = currentDrive(&currentRest);
-    drive = current;
+    drive = -1;
     if (name.size() >= 2 && name[1] == ':') {
         drive = driveIndex(name[0]);
         if (drive < 0)
@@ -148,13 +146,19 @@ bool parseName(const char *dosName, int &drive, std::vector<std::string> &parts,
     } else if (name.size() >= 2 && isSeparator(name[0]) && isSeparator(name[1])) {
         return false;  // a network name: no host folder stands for a server's share
     }
-    if (!drives[drive].mapped)
-        return false;
     parts.clear();
-    if (name.empty() || !isSeparator(name[0])) {
-        if (drive == current)
+    const bool rooted = !name.empty() && isSeparator(name[0]);
+    if (drive < 0 || !rooted) {
+        // The working directory is asked only when the name needs it.
+        std::string currentRest;
+        const int current = currentDrive(&currentRest);
+        if (drive < 0)
+            drive = current;
+        if (!rooted && drive == current)
             applyComponents(currentRest, parts);
     }
+    if (!drives[drive].mapped)
+        return false;
     if (last) {
         size_t cut = name.size();
         while (cut > 0 && !isSeparator(name[cut - 1]))
@@ -172,22 +176,23 @@ bool isFolder(const std::string &path)
     return stat(path.empty() ? "/" : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool exists(const std::string &path)
+bool exists(const std::string &path, struct stat *st)
 {
-    struct stat st;
-    return stat(path.empty() ? "/" : path.c_str(), &st) == 0;
+    struct stat ignored;
+    return stat(path.empty() ? "/" : path.c_str(), st ? st : &ignored) == 0;
 }
 
 // Host path of the first `count` components below the drive's folder: each taken as
 // spelled when it exists, else matched without regard to case. With `create`, a last
-// component without a match keeps its spelling.
+// component without a match keeps its spelling. `st` (when given) receives what the
+// path leads to; with `create` and a new last component it is left alone.
 bool resolveParts(const Drive &drive, const std::vector<std::string> &parts, size_t count, bool create,
-                  std::string &path)
+                  std::string &path, struct stat *st = nullptr)
 {
     path = drive.folder;
     for (size_t i = 0; i < count; ++i)
         path += '/' + parts[i];
-    if (count == 0 ? isFolder(path) : exists(path))
+    if (count == 0 ? isFolder(path) && exists(path, st) : exists(path, st))
         return true;  // every component as spelled: one lookup
     path = drive.folder;
     if (!isFolder(path)) {
@@ -196,11 +201,16 @@ bool resolveParts(const Drive &drive, const std::vector<std::string> &parts, siz
     }
     for (size_t i = 0; i < count; ++i) {
         std::string next = path + '/' + parts[i];
-        if (!exists(next)) {
+        const bool lastOne = i + 1 == count;
+        if (!exists(next, lastOne ? st : nullptr)) {
             std::string match;
             if (dosview::findIgnoringCase(path.empty() ? "/" : path, parts[i], match)) {
                 next = path + '/' + match;
-            } else if (!(create && i + 1 == count)) {
+                if (lastOne && st && !exists(next, st)) {  // a dangling link
+                    errno = ENOENT;
+                    return false;
+                }
+            } else if (!(create && lastOne)) {
                 errno = ENOENT;
                 return false;
             }
@@ -269,7 +279,7 @@ try {
     return false;
 }
 
-bool hostPath(const char *dosName, bool create, std::string &path)
+bool hostPath(const char *dosName, bool create, std::string &path, struct stat *st)
 try {
     int drive;
     std::vector<std::string> parts;
@@ -277,7 +287,7 @@ try {
         errno = ENOENT;
         return false;
     }
-    if (!resolveParts(drives[drive], parts, parts.size(), create, path))
+    if (!resolveParts(drives[drive], parts, parts.size(), create, path, st))
         return false;
     if (path.empty())
         path = "/";

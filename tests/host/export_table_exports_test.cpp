@@ -42,12 +42,14 @@ const Row kExports[] = {
     {45, "MODULUS10"}, {46, "MODULUS11"}, {97, "MODULUS10CALC"}, {96, "MODULUS11CALC"}, {92, "MODULUS10VALID"},
     {90, "MODULUS11VALID"}, {53, "ENCRYPT"}, {25, "DECRYPT"}, {26, "ENCRYPT7"}, {102, "DECRYPT7"},
     {5, "ENCRYPTZ"}, {82, "DECRYPTZ"},
-    // System information and environment services
-    {85, "ANSITOASCII"}, {32, "ASCIITOANSI"},
     // Path and file queries
     {30, "FULLPATH"}, {14, "FILEFIND"}, {74, "FILEEXIST"}, {49, "FILEGETPATH"}, {48, "FILEGETNAME"},
     {75, "FILEGETFILENAME"}, {86, "FILEGETEXT"}, {47, "FILEGETDATE"}, {31, "FILEGETTIME"}, {33, "FILEGETSIZE"},
     {29, "FILEGETATTR"},
+    // System information and environment services
+    {85, "ANSITOASCII"}, {32, "ASCIITOANSI"}, {10, "INIFILEGETSTRING"}, {8, "INIFILEPUTSTRING"},
+    {16, "SYSINFONUM"}, {68, "SYSINFO"}, {67, "GETAPPNAME"}, {73, "GETWINCLASSNAME"}, {40, "SOUND"}, {36, "TRACE"},
+    {43, "TRACESTR"},
 };
 
 TEST(ExportTable, EveryExportByNameAndOrdinal)

@@ -67,3 +67,13 @@ declare(koltra, "INTEREST", ctypes.c_double, ctypes.c_char_p, ctypes.c_char_p, c
         ctypes.POINTER(ctypes.c_double), ctypes.POINTER(ctypes.c_double), I16)
 for _name in ("ENCRYPT", "DECRYPT", "ENCRYPT7", "DECRYPT7", "ENCRYPTZ", "DECRYPTZ"):
     declare(koltra, _name, Text, ctypes.c_char_p, ctypes.c_char_p)
+
+# Directory listings and file queries; the DOS view's reload hook, to point a drive at a
+# folder made by a test.
+platform = ctypes.CDLL(os.path.join(_standin_dir, "libplatform.so"))
+declare(platform, "DosViewReload", None)
+declare(koltra, "ITABDIR", Table, ctypes.c_char_p, I16, I16)
+declare(koltra, "ITABGETNUMCOLUMNS", I16, Table)
+declare(koltra, "FILEGETSIZE", I32, ctypes.c_char_p)
+for _name in ("FULLPATH", "FILEGETDATE", "FILEGETTIME", "FILEGETATTR"):
+    declare(koltra, _name, Text, ctypes.c_char_p)
