@@ -24,6 +24,8 @@
 
 #include "platform/dos_view.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -88,10 +90,20 @@ private:
     size_t size_;
 };
 
+// Only a regular file can be an executable; opening anything else (a FIFO, a device)
+// could wait forever or never end.
+bool isRegularFile(const char *dosName)
+{
+    char hostPath[4096];
+    struct stat st;
+    return dosName && DosHostPath(dosName, 0, hostPath, sizeof hostPath) >= 0 && stat(hostPath, &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
 // A file opened by its DOS name; closed with the object.
 class FileImage : public Image {
 public:
-    explicit FileImage(const char *dosName) : file_(dosName ? DosOpen(dosName, DOS_OPEN_READ) : -1)
+    explicit FileImage(const char *dosName) : file_(isRegularFile(dosName) ? DosOpen(dosName, DOS_OPEN_READ) : -1)
     {
         if (file_ >= 0) {
             int32_t end = DosSeek(file_, 0, DOS_SEEK_END);

@@ -458,6 +458,8 @@ TEST(VersionInfo, FilesAreReadByTheirDosNames)
         {tree.dos("missing.dll"), {}},
         {tree.dos("*.DLL"), {}},  // a pattern names no file
         {tree.dos("SUB"), {}},    // a folder
+        {tree.dos("PIPE"), {}},   // a FIFO: never opened, so never waited on
+        {tree.dos("LINK.TXT"), {}},  // a link to a text file
         {"", {}},
     };
     for (const Case &c : cases) {

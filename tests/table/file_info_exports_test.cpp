@@ -154,6 +154,13 @@ TEST_F(FileInfoExports, SystemDirectoryAndPath)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(take(FILEFINDPATH(c.name)), c.found);
     }
+    // A FIFO is listed (as a system file) but is no executable to read.
+    KoltraTable pipe = ITABFILEINFO(tree.dos("pipe").c_str());
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_EQ(cell(pipe, 1, 2), "PIPE");
+    EXPECT_EQ(cell(pipe, 3, 2), "0.");
+    ITABDELETE(&pipe);
+
     KoltraTable t = ITABFILEINFO("readme.txt");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(ITABGETNUMLINES(t), 14);
