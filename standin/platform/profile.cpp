@@ -191,7 +191,8 @@ std::vector<std::string_view> sectionNames(std::string_view text)
 int copyText(std::string_view value, char *buffer, int size)
 {
     const size_t n = std::min(value.size(), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, value.data(), n);
+    if (n > 0)
+        std::memcpy(buffer, value.data(), n);
     buffer[n] = 0;
     return static_cast<int>(n);
 }

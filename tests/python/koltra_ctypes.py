@@ -12,6 +12,9 @@ hostrt.HostStringLength.restype = ctypes.c_uint16
 hostrt.HostStringLength.argtypes = [ctypes.c_void_p]
 hostrt.HostStringFree.argtypes = [ctypes.c_void_p]
 hostrt.HostTakeError.restype = ctypes.c_int16
+# The same function returning the address, for texts that hold 0 bytes (c_char_p stops
+# at the first one).
+_host_string_address = ctypes.CFUNCTYPE(ctypes.c_void_p, ctypes.c_void_p)(("HostStringData", hostrt))
 
 koltra = ctypes.CDLL(os.path.join(_lib_dir, "libkoltra.so"))
 koltravtss = ctypes.CDLL(os.path.join(_lib_dir, "libkoltravtss.so"))
@@ -30,7 +33,7 @@ def declare(lib, name, restype, *argtypes):
 def text(handle):
     """The bytes of a host string, which is freed."""
     try:
-        return ctypes.string_at(hostrt.HostStringData(handle), hostrt.HostStringLength(handle))
+        return ctypes.string_at(_host_string_address(handle), hostrt.HostStringLength(handle))
     finally:
         hostrt.HostStringFree(handle)
 
