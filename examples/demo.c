@@ -552,6 +552,35 @@ static void demoSystem(void)
     HostStringFree(height);
 }
 
+/* The version information of an installed DLL (Debian's libz-mingw-w64 puts zlib1.dll
+   under /usr, which is C:), line by line, then the condensed version and where the file
+   was found. A file without a version resource (the data file) shows "0." and its date. */
+static void demoVersion(const char *data)
+{
+    const char *dll = "C:\\usr\\x86_64-w64-mingw32\\lib\\zlib1.dll";
+    KoltraTable t;
+    int16_t line;
+
+    printf("\nFile version information\n");
+    t = ITABFILEINFO(dll);
+    if (!t) {
+        printf("  %s not found (install libz-mingw-w64)\n", dll);
+    } else {
+        for (line = 1; line <= ITABGETNUMLINES(t); ++line) {
+            HostString title = ITABGET(t, line, 1), value = ITABGET(t, line, 2), extra = ITABGET(t, line, 3);
+            printf("  %-18s \"%s\"%s%s\n", HostStringData(title), HostStringData(value),
+                   HostStringLength(extra) ? "  " : "", HostStringData(extra));
+            HostStringFree(title);
+            HostStringFree(value);
+            HostStringFree(extra);
+        }
+        ITABDELETE(&t);
+        show("FILEGETVERSION", FILEGETVERSION(dll));
+        show("FILEFINDPATH", FILEFINDPATH(dll));
+    }
+    show("FILEGETVERSION of the data file", FILEGETVERSION(data));
+}
+
 int main(int argc, char **argv)
 {
     const char *data = argc > 1 ? argv[1] : "examples/data/inventory.txt";
@@ -567,6 +596,7 @@ int main(int argc, char **argv)
     demoTableFiles(data);
     demoSheet(data, argc > 2 ? argv[2] : NULL);
     demoSystem();
+    demoVersion(data);
     if (toTerminal != (iconv_t)-1)
         iconv_close(toTerminal);
     return HostStringsAlive() == 0 ? 0 : 1;

@@ -209,6 +209,25 @@ KOLTRA_API KoltraTable ITABDIR(const char *pattern, int16_t reserved, int16_t mo
    failed, where the copy stopped. */
 KOLTRA_API int16_t ITABCOPYTOGRID(KoltraTable table, int32_t window);
 
+/* ---- Tables: file version information ---- */
+
+/* A new table of 3 columns describing a file, titles in column 1: 1 Name and 2 Path
+   (upper case), 3..6 Ver1..Ver4 (file version high and low pair, product version high
+   and low pair, each "high.low"), 7 Type (text; column 3 "type.subtype"), 8 Flag
+   (words; column 3 the flags), 9 OS (text; column 3 the number), 10 Language (name;
+   column 3 the identifier), 11 Size, 12 Date (YYYYMMDD), 13 Time ("HHMMSS "), 14 Attr,
+   and with a version resource 15..26 the twelve standard strings of the block
+   "040904E4". Without a version resource Ver1 is "0." and Ver2 "0.0" followed by the
+   date and time; one that cannot be read leaves lines 3 to 10 empty. The file is
+   looked for at the name (completed like FULLPATH), then in the system directory,
+   then in each PATH element; hidden and system files count. 0 when it is nowhere. */
+KOLTRA_API KoltraTable ITABFILEINFO(const char *fileName);
+/* The file version as one text: Ver1, then the digits of Ver2 read as a number times
+   0.001, without the point (3.10.0.103 gives "3.10000103"); "" when not found. */
+KOLTRA_API HostString FILEGETVERSION(const char *fileName);
+/* The full path, upper case, where ITABFILEINFO finds the file; "" when not found. */
+KOLTRA_API HostString FILEFINDPATH(const char *fileName);
+
 /* ---- Text: fields and positions ---- */
 
 /* Positions are 1-based and bytes compare exactly. A separator code names its character

@@ -32,6 +32,8 @@ const Row kExports[] = {
     {71, "ITABREAD"}, {15, "ITABREADFMT"}, {22, "ITABREADFIXEDRECLENFILE"}, {93, "ITABWRITE"},
     // Directory listings
     {60, "ITABDIR"},
+    // File version information
+    {20, "ITABFILEINFO"}, {76, "FILEGETVERSION"}, {34, "FILEFINDPATH"},
     // Text and number formatting
     {4, "PICK"}, {57, "PICKWORD"}, {83, "PICKWORDS"}, {87, "PLACE"}, {41, "STRIP"}, {23, "FIND"}, {62, "SUBST"},
     {61, "SUBSTALL"}, {56, "SWAPCHRS"}, {37, "SWAPSTR"}, {38, "CRLF"}, {69, "FORMNUM"}, {13, "NUM0"},
