@@ -417,6 +417,7 @@ static void demoSheet(const char *path, const char *folder)
     VtssFreeSheet(sheet);
     ITABDELETE(&back);
     ITABDELETE(&inventory);
+}
 
 /* Prints a table's lines from `first` on, every column. */
 static void showTable(KoltraTable t, int16_t first)
@@ -507,6 +508,7 @@ static void demoTableFiles(const char *data)
     printf("  ITABENVSTRING of C:\\DOS;;C:\\WIN;:");
     showColumn(parts);
     ITABDELETE(&parts);
+}
 
 /* A profile file written, read back key by key and cleaned up, in a fresh folder (a
    host path serves as a DOS name); then what SYSINFO says about the current drive. */
