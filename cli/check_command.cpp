@@ -1,0 +1,36 @@
+// koltra check mod10|mod11 calc|valid NUMBER...
+#include "cli/commands.h"
+#include "cli/support.h"
+
+namespace cli {
+
+void addCheckCommand(CLI::App &app)
+{
+    auto *cmd = app.add_subcommand("check", "Compute or test modulus-10 and modulus-11 check digits.");
+    auto method = std::make_shared<std::string>();
+    auto action = std::make_shared<std::string>();
+    auto numbers = std::make_shared<std::vector<std::string>>();
+    cmd->add_option("method", *method, "mod10 or mod11")->required()->check(CLI::IsMember({"mod10", "mod11"}));
+    cmd->add_option("action", *action, "calc: print each number with its check digit; valid: print whether the last digit checks")
+        ->required()
+        ->check(CLI::IsMember({"calc", "valid"}));
+    cmd->add_option("numbers", *numbers, "the numbers")->required();
+    cmd->callback([=] {
+        bool mod10 = *method == "mod10";
+        bool anyInvalid = false;
+        for (const std::string &n : *numbers) {
+            if (*action == "calc") {
+                std::string digit = take(mod10 ? MODULUS10CALC(n.c_str()) : MODULUS11CALC(n.c_str()));
+                std::printf("%s %s\n", n.c_str(), digit.c_str());
+            } else {
+                bool valid = (mod10 ? MODULUS10VALID(n.c_str()) : MODULUS11VALID(n.c_str())) != 0;
+                anyInvalid |= !valid;
+                std::printf("%s %s\n", n.c_str(), valid ? "valid" : "invalid");
+            }
+        }
+        if (anyInvalid)
+            throw Failure(kFailed, "not every number carries a valid check digit");
+    });
+}
+
+}  // namespace cli

@@ -1,0 +1,157 @@
+// Shared pieces of the koltra tool.
+#include "cli/support.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace cli {
+
+std::string take(HostString s)
+{
+    std::string bytes(HostStringData(s), HostStringLength(s));
+    HostStringFree(s);
+    return bytes;
+}
+
+std::string forPerson(std::string_view latin1, std::FILE *stream)
+{
+    if (!isatty(fileno(stream)))
+        return std::string(latin1);
+    const char *charset = nl_langinfo(CODESET);
+    if (!charset || !std::strcmp(charset, "ISO-8859-1"))
+        return std::string(latin1);
+    iconv_t cd = iconv_open(charset, "ISO-8859-1");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::string(latin1);
+    std::string out(latin1.size() * 4 + 16, '\0');
+    char *in = const_cast<char *>(latin1.data());
+    size_t inLeft = latin1.size();
+    char *to = out.data();
+    size_t outLeft = out.size();
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &to, &outLeft) != static_cast<size_t>(-1))
+            break;
+        if (errno != EILSEQ && errno != EINVAL)
+            break;
+        // A character the terminal's set lacks shows as '?'.
+        ++in, --inLeft;
+        if (outLeft)
+            *to++ = '?', --outLeft;
+    }
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+OwnedTable::~OwnedTable()
+{
+    if (table_)
+        ITABDELETE(&table_);
+}
+
+int OwnedTable::lines() const { return static_cast<uint16_t>(ITABGETNUMLINES(table_)); }
+int OwnedTable::columns() const { return static_cast<uint16_t>(ITABGETNUMCOLUMNS(table_)); }
+std::string OwnedTable::cell(int line, int column) const
+{
+    return take(ITABGET(table_, static_cast<int16_t>(line), static_cast<int16_t>(column)));
+}
+
+Output::Output(const std::string &path) : path_(path)
+{
+    if (path == "-") {
+        stream_ = stdout;
+        return;
+    }
+    temp_ = path + ".koltra-XXXXXX";
+    int fd = mkstemp(temp_.data());
+    if (fd < 0 || !(stream_ = fdopen(fd, "wb"))) {
+        if (fd >= 0)
+            close(fd), unlink(temp_.c_str());
+        temp_.clear();
+        throw Failure(kFailed, "cannot create " + path + ": " + std::strerror(errno));
+    }
+}
+
+Output::~Output()
+{
+    if (stream_ && stream_ != stdout)
+        std::fclose(stream_);
+    if (!committed_ && !temp_.empty())
+        unlink(temp_.c_str());
+}
+
+bool Output::toTerminal() const { return isatty(fileno(stream_)); }
+
+void Output::write(std::string_view bytes)
+{
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
+        throw Failure(kFailed, "cannot write " + path_ + ": " + std::strerror(errno));
+}
+
+void Output::commit()
+{
+    if (stream_ == stdout) {
+        if (std::fflush(stdout) != 0)
+            throw Failure(kFailed, std::string("cannot write standard output: ") + std::strerror(errno));
+        return;
+    }
+    std::FILE *s = stream_;
+    stream_ = nullptr;
+    if (std::fclose(s) != 0)
+        throw Failure(kFailed, "cannot write " + path_ + ": " + std::strerror(errno));
+    if (std::rename(temp_.c_str(), path_.c_str()) != 0)
+        throw Failure(kFailed, "cannot replace " + path_ + ": " + std::strerror(errno));
+    committed_ = true;
+}
+
+Progress::Progress(std::string label, long total) : label_(std::move(label)), total_(total), active_(isatty(2) && total > 0) {}
+
+Progress::~Progress()
+{
+    if (active_ && shown_ >= 0)
+        std::fprintf(stderr, "\r%*s\r", static_cast<int>(label_.size()) + 40, "");
+}
+
+void Progress::step(long done)
+{
+    if (!active_)
+        return;
+    int percent = static_cast<int>(done * 100 / total_);
+    if (percent == shown_)
+        return;
+    shown_ = percent;
+    int filled = percent * 30 / 100;
+    std::fprintf(stderr, "\r%s [%.*s%*s] %3d%%", label_.c_str(), filled, "##############################",
+                 30 - filled, "", percent);
+    std::fflush(stderr);
+}
+
+std::string csvRecord(const std::vector<std::string> &cells)
+{
+    std::string out;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const std::string &c = cells[i];
+        if (i)
+            out += ',';
+        if (c.find_first_of(",\"\r\n") == std::string::npos) {
+            out += c;
+            continue;
+        }
+        out += '"';
+        for (char ch : c) {
+            if (ch == '"')
+                out += '"';
+            out += ch;
+        }
+        out += '"';
+    }
+    out += "\r\n";
+    return out;
+}
+
+}  // namespace cli
