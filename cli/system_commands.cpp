@@ -3,6 +3,7 @@
 
 #include "cli/commands.h"
 #include "cli/support.h"
+#include "platform/profile.h"
 
 namespace cli {
 namespace {
@@ -75,7 +76,12 @@ void addSystemCommands(CLI::App &app)
         if (*action == "list") {
             if (keyOption->count())
                 throw Failure(kUsage, "ini list takes a file and at most a section");
-            printList(take(INIFILEGETSTRING(name.c_str(), sectionOption->count() ? section->c_str() : nullptr, nullptr)));
+            // The export cuts a list to the few hundred bytes a value may have; a listing
+            // asks the profile service itself, with room for any file's names.
+            std::vector<char> names(1 << 20);
+            int n = GetPrivateProfileString(sectionOption->count() ? section->c_str() : nullptr, nullptr, "",
+                                            names.data(), static_cast<int>(names.size()), name.c_str());
+            printList(std::string(names.data(), n > 0 ? n : 0));
             return;
         }
         if (!sectionOption->count() || !keyOption->count())

@@ -1,15 +1,15 @@
 # What `cmake --install` puts in place: the two libraries and their stand-ins, the public
 # headers (under include/koltra), the command-line tool, a CMake package
-# (find_package(koltra) gives koltra::koltra, koltra::koltravtss, koltra::hostrt and
-# koltra::platform) and a pkg-config file (koltra.pc).
+# (find_package(koltra) gives koltra::koltra, koltra::koltravtss and the stand-ins
+# koltra::hostrt, koltra::platform and koltra::vtssdll) and a pkg-config file (koltra.pc).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(koltra_install_includedir ${CMAKE_INSTALL_INCLUDEDIR}/koltra)
-set(koltra_libraries koltra koltravtss hostrt platform)
+set(koltra_libraries koltra koltravtss hostrt platform vtssdll)
 
 # The build tree's include folders are not the installed ones.
-foreach(target koltra koltravtss hostrt)
+foreach(target koltra koltravtss hostrt vtssdll)
   set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
     "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>;$<INSTALL_INTERFACE:${koltra_install_includedir}>")
 endforeach()

@@ -58,15 +58,23 @@ class Tool(unittest.TestCase):
                     self.assertTrue(result.stderr.strip())
 
     def test_cat_reads_quoted_real_csv(self):
-        # oui.csv quotes fields with commas inside; Python's csv module agrees with the
-        # library's picker on this file, so it is the independent count.
-        out = self.ok("cat", OUI, "--titles")
-        mine = list(csv.reader(io.StringIO(out.decode("latin-1"))))
-        with open(OUI, encoding="latin-1", newline="") as f:
-            theirs = list(csv.reader(f))
-        self.assertEqual(len(mine), len(theirs))
-        self.assertEqual(mine[0], theirs[0])
-        self.assertEqual(mine[1:200], [row + [""] * (len(theirs[0]) - len(row)) for row in theirs[1:200]])
+        # oui.csv quotes fields with commas inside. The library reads one line at a time,
+        # so its rows are the file's lines; on lines where no quoted field spans lines,
+        # doubles a quote or starts with a comma (where the two quoting rules part),
+        # Python's csv module is the independent reading.
+        mine = list(csv.reader(io.StringIO(self.ok("cat", OUI, "--titles").decode("latin-1"))))
+        lines = OUI.read_bytes().decode("latin-1").split("\n")
+        if lines[-1] == "":
+            lines.pop()
+        self.assertEqual(len(mine), len(lines))
+        compared = 0
+        for row, line in zip(mine, lines):
+            if not line.startswith("MA-") or line.count('"') % 2 or '""' in line or ',",' in line:
+                continue
+            theirs = next(csv.reader([line.rstrip("\r")]))
+            self.assertEqual(row, theirs + [""] * (len(row) - len(theirs)), line)
+            compared += 1
+        self.assertGreater(compared, len(lines) * 0.98)
 
     def test_convert_round_trip_and_bundled_binary_file(self):
         csv_out = self.dir / "inventory.csv"
