@@ -126,11 +126,14 @@ KOLTRA_API int16_t ITABFINDGE(KoltraTable table, const char *text, int16_t colum
    (AE, O-slash and A-ring after Z), with embedded numbers by value; upper case before
    lower case where all else is equal, and equal texts keep their order. A negative
    column -c sorts column c in descending order. Column 0 of every line receives the
-   line's collation key. Shows the wait cursor. */
+   line's collation key. When memory for the keys is refused the table is left exactly
+   as it was: lines in their order, column 0 with its texts, unallocated lines still
+   unallocated. Shows the wait cursor. */
 KOLTRA_API void ITABSMARTSORT(KoltraTable table, int16_t column);
 /* Sorts lines 1..last by the raw bytes of `column` (unsigned byte order); a negative
    column -c sorts column c descending. Unallocated lines come first ascending, last
-   descending. Equal cells may change order. Shows the wait cursor. */
+   descending. Equal cells may change order. Needs no memory to reach its order: a
+   refused allocation only makes it slower. Shows the wait cursor. */
 KOLTRA_API void ITABFASTSORT(KoltraTable table, int16_t column);
 
 /* ---- Tables: directory listings ---- */

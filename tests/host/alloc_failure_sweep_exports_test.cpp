@@ -9,7 +9,6 @@
 // A crash or leak shows under the sanitizer build. New exports add one row each.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -41,23 +40,6 @@ std::string contents(KoltraTable t)
     for (int16_t l = 0; l <= ITABGETNUMLINES(t); ++l)
         for (int16_t c = 0; c <= ITABGETNUMCOLUMNS(t); ++c)
             out += "|" + take(ITABGET(t, l, c));
-    return out;
-}
-
-// The lines 1..last, columns 1..last, in byte order, with line 0 and the shape.
-std::string linesInAnyOrder(KoltraTable t)
-{
-    std::vector<std::string> lines;
-    for (int16_t l = 1; l <= ITABGETNUMLINES(t); ++l) {
-        std::string line;
-        for (int16_t c = 1; c <= ITABGETNUMCOLUMNS(t); ++c)
-            line += "|" + take(ITABGET(t, l, c));
-        lines.push_back(line);
-    }
-    std::sort(lines.begin(), lines.end());
-    std::string out = number(ITABGETNUMLINES(t)) + "x" + number(ITABGETNUMCOLUMNS(t)) + take(ITABGET(t, 0, 1));
-    for (const std::string &line : lines)
-        out += "\n" + line;
     return out;
 }
 
@@ -98,8 +80,6 @@ struct Row {
     std::string documented = {};
     // A runtime error the export documents for a refusal.
     int refusalError = 0;
-    // The table need only hold its lines, in any order (see the sort rows).
-    bool anyOrder = false;
 };
 
 std::string text(HostString s) { return take(s); }
@@ -151,11 +131,10 @@ std::vector<Row> rows()
          "8", "0", "2"},
         {"ITABFIND(t,\"Feige\",1,1,0)", [](KoltraTable t) { return number(ITABFIND(t, "Feige", 1, 1, 0)); }, "4", "0"},
         {"ITABFINDGE(t,\"Zitrone\",1)", [](KoltraTable t) { return number(ITABFINDGE(t, "Zitrone", 1)); }, "8", "0"},
-        // A sort whose key buffer is refused keeps every line but not yet the order.
-        {"ITABSMARTSORT(t,-1)", [](KoltraTable t) { ITABSMARTSORT(t, -1); return std::string(); }, "", "", {}, 0,
-         true},
-        {"ITABFASTSORT(t,-2)", [](KoltraTable t) { ITABFASTSORT(t, -2); return std::string(); }, "", "", {}, 0,
-         true},
+        // A sort either completes (keys in column 0 included) or leaves the table as it
+        // was; a refused entry array only makes it take the slower way to the same order.
+        {"ITABSMARTSORT(t,-1)", [](KoltraTable t) { ITABSMARTSORT(t, -1); return std::string(); }, "", ""},
+        {"ITABFASTSORT(t,-2)", [](KoltraTable t) { ITABFASTSORT(t, -2); return std::string(); }, "", ""},
         // Text.
         {"PICK(\"ABCDE\",2,10)", [](KoltraTable) { return text(PICK("ABCDE", 2, 10)); }, "BCDE      ", ""},
         {"PICKWORD(\"a,b,c\",2,44)", [](KoltraTable) { return text(PICKWORD("a,b,c", 2, 44)); }, "b", ""},
@@ -259,7 +238,7 @@ bool refusalStillPending(int32_t n)
 // One call on a fresh fixture with the n-th allocation refused (0: none). `refused`
 // tells whether the refusal was met.
 struct Outcome {
-    std::string result, table, lines;
+    std::string result, table;
     int error = 0;
     int64_t bytesChange = 0;  // far-heap bytes the call added, the table still alive
     bool refused = false;
@@ -277,7 +256,6 @@ Outcome runOnce(const Row &row, int32_t n)
     FarFailAllocation(0);
     run.error = lastError();
     run.table = contents(t);
-    run.lines = linesInAnyOrder(t);
     run.bytesChange = FarBytesInUse() - bytes;
     ITABDELETE(&t);
     return run;
@@ -308,9 +286,7 @@ TEST(AllocationFailureSweep, EveryRefusalGivesTheResultOrTheNeutralOneAndLeavesT
                 << "result \"" << run.result << "\"";
             EXPECT_TRUE(run.error == full.error || run.error == row.refusalError) << "error " << run.error;
             // Untouched, or changed exactly as the unrefused call changes it.
-            if (row.anyOrder)
-                EXPECT_EQ(run.lines, full.lines);
-            else if (run.table == before)
+            if (run.table == before)
                 EXPECT_EQ(run.bytesChange, 0);
             else if (run.table == full.table)
                 EXPECT_EQ(run.bytesChange, full.bytesChange);
