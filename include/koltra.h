@@ -145,8 +145,10 @@ KOLTRA_API void ITABFASTSORT(KoltraTable table, int16_t column);
    Columns: File, Ext, Size, Date (YYYYMMDD), Time (HH:MM:SS), Attr (letters A D H R S
    at positions 1..5); a directory's name ends in "\". Drive letters name host folders
    (KOLTRA_DRIVE_A..Z; C: is "/"), names match without regard to case, entries come in
-   byte order of their names. A table without lines when nothing matches; 0 only when
-   no table could be made. `reserved` is ignored. Shows the wait cursor. */
+   byte order of their names. A table without lines when nothing matches; 0 when no
+   table could be made or memory for any part of the listing was refused (a listing
+   short of a line or a text is never handed out). `reserved` is ignored. Shows the
+   wait cursor. */
 KOLTRA_API KoltraTable ITABDIR(const char *pattern, int16_t reserved, int16_t mode);
 
 /* ---- Text: fields and positions ---- */

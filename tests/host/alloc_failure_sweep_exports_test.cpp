@@ -17,6 +17,7 @@
 
 #include "koltra.h"
 #include "platform/platform.h"
+#include "support/dos_tree.h"
 #include "support/host.h"
 
 using testing_support::lastError;
@@ -84,10 +85,24 @@ struct Row {
 
 std::string text(HostString s) { return take(s); }
 
+// Every cell of a table made by a call, which the call hands back to be deleted.
+std::string tableContents(KoltraTable made)
+{
+    if (!made)
+        return "no table";
+    const std::string cells = contents(made);
+    ITABDELETE(&made);
+    return cells;
+}
+
 const double kPrincipal = 1000.0, kRate = 10.0;
 
-std::vector<Row> rows()
+// Files are named in the fixture tree's folder (dos_tree.h) through its drive letter.
+std::vector<Row> rows(const dos_tree::Tree &tree)
 {
+    const std::string readme = tree.dos("README.TXT");
+    const std::string texts = tree.dos("*.TXT");
+    const std::string inner = tree.dos("Sub\\inner.txt");
     const std::string sealed = take(ENCRYPT("Kundennummer 10473", "richtig"));
     const std::string sealed7 = take(ENCRYPT7("Kundennummer 10473", "richtig"));
     const std::string sealedZ = take(ENCRYPTZ("Kundennummer 10473", "richtig"));
@@ -135,6 +150,44 @@ std::vector<Row> rows()
         // was; a refused entry array only makes it take the slower way to the same order.
         {"ITABSMARTSORT(t,-1)", [](KoltraTable t) { ITABSMARTSORT(t, -1); return std::string(); }, "", ""},
         {"ITABFASTSORT(t,-2)", [](KoltraTable t) { ITABFASTSORT(t, -2); return std::string(); }, "", ""},
+        // Directory listings, paths and file queries.
+        {"ITABDIR(\"T:\\*.TXT\",0,3)", [texts](KoltraTable) { return tableContents(ITABDIR(texts.c_str(), 0, 3)); },
+         "6x3||File|Ext|Size||DATA|TXT|5||README|TXT|6||data|txt|5||link|txt|6||locked|txt|2||old|txt|4", "no table"},
+        // Folders without "." and "..", which come out after the listing is made (the
+        // dates are today's, so only the names are compared).
+        {"ITABDIR(\"T:\\Sub\\*.*\",0,10)",
+         [&tree](KoltraTable) {
+             KoltraTable made = ITABDIR(tree.dos("Sub\\*.*").c_str(), 0, 10);
+             if (!made)
+                 return std::string("no table");
+             std::string names = number(ITABGETNUMLINES(made));
+             for (int16_t l = 0; l <= ITABGETNUMLINES(made); ++l)
+                 names += "|" + take(ITABGET(made, l, 1));
+             ITABDELETE(&made);
+             return names;
+         },
+         "1|File|Deeper\\", "no table"},
+        {"FULLPATH(\"T:\\Sub\\..\\README.TXT\")",
+         [&tree](KoltraTable) { return text(FULLPATH(tree.dos("Sub\\..\\README.TXT").c_str())); }, readme, ""},
+        {"FILEFIND(\"T:\\Sub\\.\\inner.txt\")",
+         [&tree](KoltraTable) { return text(FILEFIND(tree.dos("Sub\\.\\inner.txt").c_str())); }, inner, ""},
+        {"FILEEXIST(\"T:\\*.TXT\")", [texts](KoltraTable) { return number(FILEEXIST(texts.c_str())); }, "-1", "0"},
+        {"FILEGETPATH(\"T:\\Sub\\inner.txt\")", [inner](KoltraTable) { return text(FILEGETPATH(inner.c_str())); },
+         tree.dos("Sub\\"), ""},
+        {"FILEGETNAME(\"T:\\Sub\\inner.txt\")", [inner](KoltraTable) { return text(FILEGETNAME(inner.c_str())); },
+         "inner.txt", ""},
+        {"FILEGETFILENAME(\"T:\\Sub\\inner.txt\")",
+         [inner](KoltraTable) { return text(FILEGETFILENAME(inner.c_str())); }, "inner", ""},
+        {"FILEGETEXT(\"T:\\Sub\\inner.txt\")", [inner](KoltraTable) { return text(FILEGETEXT(inner.c_str())); },
+         "txt", ""},
+        {"FILEGETDATE(\"T:\\README.TXT\")", [readme](KoltraTable) { return text(FILEGETDATE(readme.c_str())); },
+         "19950305", ""},
+        {"FILEGETTIME(\"T:\\README.TXT\")", [readme](KoltraTable) { return text(FILEGETTIME(readme.c_str())); },
+         "140708", ""},
+        {"FILEGETSIZE(\"T:\\README.TXT\")", [readme](KoltraTable) { return number(FILEGETSIZE(readme.c_str())); },
+         "6", "0"},
+        {"FILEGETATTR(\"T:\\locked.txt\")",
+         [&tree](KoltraTable) { return text(FILEGETATTR(tree.dos("locked.txt").c_str())); }, "A  R", ""},
         // Text.
         {"PICK(\"ABCDE\",2,10)", [](KoltraTable) { return text(PICK("ABCDE", 2, 10)); }, "BCDE      ", ""},
         {"PICKWORD(\"a,b,c\",2,44)", [](KoltraTable) { return text(PICKWORD("a,b,c", 2, 44)); }, "b", ""},
@@ -264,13 +317,14 @@ Outcome runOnce(const Row &row, int32_t n)
 TEST(AllocationFailureSweep, EveryRefusalGivesTheResultOrTheNeutralOneAndLeavesTheHeapAsItWas)
 {
     PlatformSetTickSource(nextTick);
+    const dos_tree::Tree tree;
     KoltraTable pristine = fixture();
     const std::string before = contents(pristine);
     ITABDELETE(&pristine);
     const int64_t heapAtStart = FarBytesInUse();
 
     int failurePoints = 0;
-    for (const Row &row : rows()) {
+    for (const Row &row : rows(tree)) {
         SCOPED_TRACE(row.call);
         const Outcome full = runOnce(row, 0);
         ASSERT_EQ(full.result, row.expected);
