@@ -27,6 +27,9 @@ struct Ratio {
     std::string ours, peer;
     std::string what;  // what the two sides do, so the figure reads on its own
     double goal = 0;   // the most the ratio should be; 0 when there is none
+    // Compare the benchmarks' reported time per iteration instead of this process's CPU
+    // time: for benchmarks that time other processes and report it (UseManualTime).
+    bool reportedTime = false;
 };
 
 // The console report, keeping each benchmark's CPU time for the ratios (the machine
@@ -44,10 +47,13 @@ public:
         for (const Run &run : runs) {
             if (run.error_occurred)
                 continue;
-            if (run.run_type == Run::RT_Iteration)
+            if (run.run_type == Run::RT_Iteration) {
                 seconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-            else if (run.aggregate_name == "median")
+                reported_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            } else if (run.aggregate_name == "median") {
                 seconds_[run.run_name.str()] = run.GetAdjustedCPUTime();
+                reported_[run.run_name.str()] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -56,15 +62,17 @@ public:
     {
         bool header = false;
         for (const Ratio &r : ratios) {
-            auto ours = seconds_.find(r.ours), peer = seconds_.find(r.peer);
-            if (ours == seconds_.end() || peer == seconds_.end() || peer->second <= 0)
+            const std::map<std::string, double> &times = r.reportedTime ? reported_ : seconds_;
+            auto ours = times.find(r.ours), peer = times.find(r.peer);
+            if (ours == times.end() || peer == times.end() || peer->second <= 0)
                 continue;
             if (!header) {
-                std::printf("\nRatios of CPU time (ours / peer):\n");
+                std::printf("\nRatios of time (ours / peer; CPU time unless marked):\n");
                 header = true;
             }
             const double ratio = ours->second / peer->second;
-            std::printf("  %6.2f  %s / %s: %s", ratio, r.ours.c_str(), r.peer.c_str(), r.what.c_str());
+            std::printf("  %6.2f  %s / %s: %s%s", ratio, r.ours.c_str(), r.peer.c_str(), r.what.c_str(),
+                        r.reportedTime ? " (time as reported)" : "");
             if (r.goal > 0)
                 std::printf(" (goal: %.1f or less%s)", r.goal, ratio <= r.goal ? "" : ", MISSED");
             std::printf("\n");
@@ -72,7 +80,7 @@ public:
     }
 
 private:
-    std::map<std::string, double> seconds_;
+    std::map<std::string, double> seconds_, reported_;
 };
 
 // The main of every benchmark program: runs the benchmarks, then prints the ratios.
