@@ -150,7 +150,7 @@ void addTableCommands(CLI::App &app)
     sortCmd->callback([=] {
         OwnedTable t(readTable(*sort));
         int16_t key = static_cast<int16_t>(*descending ? -*column : *column);
-        if (*fast)
+        if (*fast && !*smart)  // the flags exclude each other; smart is the default
             ITABFASTSORT(t.get(), key);
         else
             ITABSMARTSORT(t.get(), key);
