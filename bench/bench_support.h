@@ -22,8 +22,9 @@ inline void perCall(benchmark::State &state, int64_t callsPerIteration, const ch
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// One line of the closing summary: the CPU time of `ours` over that of `peer`, both
-// benchmark names as the console shows them.
+// One line of the closing summary: the CPU time of `ours` over that of `peer` (or the
+// times they report, as the flags below say), both benchmark names as the console
+// shows them.
 struct Ratio {
     std::string ours, peer;
     std::string what;  // what the two sides do, so the figure reads on its own
