@@ -142,10 +142,17 @@ int main(int argc, char **argv)
     makeData();
     int status = bench_support::runWithRatios(
         argc, argv,
-        {{"BM_CliConvertBinaryToCsv/manual_time", "BM_PythonPackageConvertBinaryToCsv/manual_time",
-          "a 65 000 x 8 binary table file to CSV: koltra convert against the Python package's objects", 0, true},
-         {"BM_CliCsvToCsv/manual_time", "BM_PythonCsvModuleCsvToCsv/manual_time",
-          "that CSV read and written back: koltra convert against Python's csv module", 0.2, true}});
+        {{.ours = "BM_CliConvertBinaryToCsv/manual_time",
+          .peer = "BM_PythonPackageConvertBinaryToCsv/manual_time",
+          .what = "a 65 000 x 8 binary table file to CSV: koltra convert / the Python package's objects, "
+                  "the child processes' CPU time on both sides",
+          .reportedTime = true},
+         {.ours = "BM_CliCsvToCsv/manual_time",
+          .peer = "BM_PythonCsvModuleCsvToCsv/manual_time",
+          .what = "that CSV read and written back: koltra convert / Python's csv module, "
+                  "the child processes' CPU time on both sides",
+          .goal = 0.2,
+          .reportedTime = true}});
     std::string cleanup = "rm -rf " + folder;
     return std::system(cleanup.c_str()) == 0 ? status : 1;
 }
