@@ -2,6 +2,7 @@
 #include "text/fields.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -95,6 +96,123 @@ String unquotedField(std::string_view field)
     // Splitting at runs of quotes drops the enclosing quotes and joins the pieces with
     // one quote each, which turns every doubled quote inside into a single one.
     return pickFieldsIn(field, 1, 0, -kDoubleQuote);
+}
+
+std::string_view unquotedFieldView(std::string_view field, char *scratch)
+{
+    if (field.empty() || field.front() != kDoubleQuote || field.back() != kDoubleQuote)
+        return field;
+    // Without quotes inside, the join of pieces is just the inner bytes.
+    if (field.size() >= 2 && !std::memchr(field.data() + 1, kDoubleQuote, field.size() - 2))
+        return field.substr(1, field.size() - 2);
+    // Otherwise the join pickFieldsIn makes of fields 1 to 9999 at runs of quotes.
+    constexpr int kLastField = 9999;
+    FieldWalker walker(field, -kDoubleQuote, false);
+    std::string_view piece;
+    size_t n = 0;
+    for (int k = 1; k <= kLastField && walker.next(piece); ++k) {
+        if (k > 1) {
+            if (n >= static_cast<size_t>(String::kMaxLength))
+                break;
+            scratch[n++] = kDoubleQuote;
+        }
+        std::memcpy(scratch + n, piece.data(), piece.size());
+        n += piece.size();
+    }
+    n = std::min(n, static_cast<size_t>(String::kMaxLength));
+    while (n > 0 && scratch[n - 1] == kDoubleQuote)
+        --n;
+    return std::string_view(scratch, n);
+}
+
+namespace {
+
+// The high bit of every byte of v that is 0, and no other bit.
+inline uint64_t zeroBytes(uint64_t v)
+{
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((v & low7) + low7) | v | low7);
+}
+
+// Up to 8 bytes from p, the first in the lowest byte; missing bytes are 0.
+inline uint64_t loadWord(const unsigned char *p, size_t available)
+{
+    uint64_t w = 0;
+    std::memcpy(&w, p, available < 8 ? available : 8);
+    if constexpr (std::endian::native == std::endian::big)
+        w = __builtin_bswap64(w);
+    return w;
+}
+
+}  // namespace
+
+void splitQuotedFields(std::string_view text, int16_t separator, std::string_view *fields, uint32_t count)
+{
+    if (count == 0)
+        return;
+    const unsigned char c = separatorChar(separator);
+    const bool runsCountOnce = separator < 0;
+    const unsigned char q = kDoubleQuote;
+    const auto *t = reinterpret_cast<const unsigned char *>(text.data());
+    size_t size = text.size();
+    uint32_t k = 0;
+    size_t begin = 0;
+    if (c == 0) {
+        // No separator: the whole C text is field 1.
+        if (const void *nul = std::memchr(t, 0, size))
+            size = static_cast<size_t>(static_cast<const unsigned char *>(nul) - t);
+    } else {
+        const uint64_t pattern = 0x0101010101010101ull * c;
+        bool inQuote = false;
+        // Each word gives the separators and 0 bytes in it; a 0 byte ends the text, so
+        // separators after it are dropped. The rules for a separator are FieldWalker's.
+        for (size_t base = 0; base < size; base += 8) {
+            const size_t available = size - base;
+            const uint64_t valid = available >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * available)) - 1;
+            const uint64_t w = loadWord(t + base, available);
+            const uint64_t zeros = zeroBytes(w) & valid;
+            uint64_t seps = zeroBytes(w ^ pattern) & valid;
+            if (zeros) {
+                seps &= (zeros & (~zeros + 1)) - 1;
+                size = base + static_cast<size_t>(__builtin_ctzll(zeros)) / 8;
+            }
+            // The separators' positions are taken out first, two of them without
+            // asking whether they are there (the count says how many are real), so
+            // that the usual word costs no branch that depends on the text.
+            size_t at[8];
+            const int found = __builtin_popcountll(seps);
+            at[0] = base + static_cast<size_t>(__builtin_ctzll(seps | (uint64_t{1} << 63))) / 8;
+            seps &= seps - 1;
+            at[1] = base + static_cast<size_t>(__builtin_ctzll(seps | (uint64_t{1} << 63))) / 8;
+            seps &= seps - 1;
+            for (int j = 2; seps; ++j) {
+                at[j] = base + static_cast<size_t>(__builtin_ctzll(seps)) / 8;
+                seps &= seps - 1;
+            }
+            for (int j = 0; j < found; ++j) {
+                const size_t i = at[j];
+                if (inQuote) {
+                    // Inside a quoted field only a separator right after a quote counts.
+                    if (t[i - 1] != q)
+                        continue;
+                    inQuote = false;
+                }
+                if (i + 1 < size && t[i + 1] == q)
+                    inQuote = true;
+                const bool counts = !runsCountOnce || (i != 0 && t[i - 1] != c);
+                const size_t from = begin;
+                begin = i + 1;
+                if (counts) {
+                    fields[k++] = std::string_view(text.data() + from, i - from);
+                    if (k == count)
+                        return;
+                }
+            }
+        }
+    }
+    fields[k++] = std::string_view(text.data() + begin, size - begin);
+    while (k < count)
+        fields[k++] = std::string_view();
 }
 
 FieldWalker::FieldWalker(std::string_view text, int16_t separator, bool quoted)

@@ -156,7 +156,7 @@ struct SmallHeap {
             std::free(c);
     }
 
-    void *take(size_t rounded)
+    inline __attribute__((always_inline)) void *take(size_t rounded)
     {
         FreeBlock *&head = freeLists[rounded / 8];
         if (head) {
@@ -196,7 +196,7 @@ struct SmallHeap {
     }
 };
 
-SmallHeap &smallHeap()
+inline __attribute__((always_inline)) SmallHeap &smallHeap()
 {
     static SmallHeap heap;
     return heap;
@@ -250,17 +250,12 @@ bool beyondLimit(size_t bytes, size_t oldBytes = 0)
     return more > 0 && more > limit - bytesInUse;
 }
 
-}  // namespace
-
-extern "C" {
-
-void *FarAlloc(size_t bytes)
+// One block as FarAlloc makes it: null when refused.
+inline void *allocateCounted(size_t bytes)
 {
     if (bytes == 0)
         bytes = 1;
-    if (refuseThisOne())
-        return nullptr;
-    if (beyondLimit(bytes))
+    if (refuseThisOne() || beyondLimit(bytes))
         return nullptr;
     void *p = allocate(bytes);
     if (p) {
@@ -270,7 +265,7 @@ void *FarAlloc(size_t bytes)
     return p;
 }
 
-void FarFree(void *block, size_t bytes)
+inline void releaseCounted(void *block, size_t bytes)
 {
     if (!block)
         return;
@@ -280,6 +275,14 @@ void FarFree(void *block, size_t bytes)
     --blocksInUse;
     release(block, bytes);
 }
+
+}  // namespace
+
+extern "C" {
+
+void *FarAlloc(size_t bytes) { return allocateCounted(bytes); }
+
+void FarFree(void *block, size_t bytes) { releaseCounted(block, bytes); }
 
 void *FarRealloc(void *block, size_t oldBytes, size_t newBytes)
 {
@@ -297,6 +300,30 @@ void *FarRealloc(void *block, size_t oldBytes, size_t newBytes)
     if (p)
         bytesInUse += static_cast<int64_t>(accounted(newBytes)) - static_cast<int64_t>(accounted(oldBytes));
     return p;
+}
+
+int FarAllocBlocks(size_t count, const size_t *sizes, void **blocks)
+{
+    for (size_t i = 0; i < count; ++i) {
+        blocks[i] = allocateCounted(sizes[i]);
+        if (!blocks[i]) {
+            // All or nothing: the blocks made so far go back.
+            for (size_t j = 0; j < i; ++j) {
+                releaseCounted(blocks[j], sizes[j]);
+                blocks[j] = nullptr;
+            }
+            for (size_t j = i; j < count; ++j)
+                blocks[j] = nullptr;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void FarFreeBlocks(size_t count, void *const *blocks, const size_t *sizes)
+{
+    for (size_t i = 0; i < count; ++i)
+        releaseCounted(blocks[i], sizes[i]);
 }
 
 void FarFailAllocation(int32_t n) { failCountdown = n > 0 ? n : 0; }

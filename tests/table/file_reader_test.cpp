@@ -411,20 +411,26 @@ TEST(ReadTemplateFile, FixedColumns)
 
 TEST(ReadTemplateFile, CellsAreWhatPickTextAndStripCharGive)
 {
-    const std::vector<std::string> lines = {"", " ", "ab cd  ef", "  x", "0123456789012", "a b c d e f g h"};
+    // Long runs of spaces, inside and at the ends of the wide columns, on lines that end
+    // inside them and past them.
+    const std::vector<std::string> lines = {"", " ", "ab cd  ef", "  x", "0123456789012", "a b c d e f g h",
+                                            std::string(52, ' '),
+                                            "ab   cd             ef          gh          ij x        kl    ",
+                                            "abcdefghijklmnopqrstuvwxyz0123456789            Q  R         S",
+                                            "                            zz                   y"};
     std::string file;
     for (const std::string &l : lines)
         file += l + "\n";
     TempFolder folder;
     const std::string name = folder.write("oracle.txt", file);
-    const std::string columnTemplate = "A BBB CCCCC DD EEEEEEEEEEEE F";
+    const std::string columnTemplate = "A BBB CCCCC DD EEEEEEEEEEEE F GGGGGGGGGGGGGGGGGGGGGGG";
     koltra::TemplateColumn columns[koltra::kTemplateColumns + 1];
     koltra::parseColumnTemplate(columnTemplate, columns);
     for (int16_t opt : {0, 0x100, 0x200, 0x300, 0x400, 0x700, -256, -512, 0x7F00}) {
         Table t;
         ASSERT_EQ(koltra::readTemplateFile(name.c_str(), columnTemplate, opt, t), lines.size());
         for (size_t i = 0; i < lines.size(); ++i)
-            for (int k = 1; k <= 6; ++k) {
+            for (int k = 1; k <= 7; ++k) {
                 const koltra::String window = koltra::pickText(koltra::String::fromView(lines[i]),
                                                                static_cast<int16_t>(columns[k].start),
                                                                static_cast<int16_t>(columns[k].width));
