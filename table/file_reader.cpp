@@ -73,6 +73,25 @@ size_t leadingSpaces(std::string_view text)
     return n;
 }
 
+// stripSpacesInto, inlined into the readers' loops.
+inline __attribute__((always_inline)) std::string_view strippedSpaces(std::string_view text, int16_t mode, char *scratch)
+{
+    if (mode > 3) {
+        // The scratch may be where the text is: bytes only move towards its start.
+        size_t n = 0;
+        for (char ch : text)
+            if (ch != kSpace)
+                scratch[n++] = ch;
+        return std::string_view(scratch, n);
+    }
+    const auto bits = static_cast<uint16_t>(mode);
+    if (bits & 2)
+        text.remove_suffix(trailingSpaces(text));
+    if (bits & 1)
+        text.remove_prefix(leadingSpaces(text));
+    return text;
+}
+
 uint16_t fail(Table &table)
 {
     if (table.lines() > 0 || table.hasSlots())
@@ -213,20 +232,7 @@ std::string_view stripSpaces(std::string_view text, int16_t mode, std::string &s
 
 std::string_view stripSpacesInto(std::string_view text, int16_t mode, char *scratch)
 {
-    if (mode > 3) {
-        // The scratch may be where the text is: bytes only move towards its start.
-        size_t n = 0;
-        for (char ch : text)
-            if (ch != kSpace)
-                scratch[n++] = ch;
-        return std::string_view(scratch, n);
-    }
-    const auto bits = static_cast<uint16_t>(mode);
-    if (bits & 2)
-        text.remove_suffix(trailingSpaces(text));
-    if (bits & 1)
-        text.remove_prefix(leadingSpaces(text));
-    return text;
+    return strippedSpaces(text, mode, scratch);
 }
 
 uint32_t separatedColumnCount(std::string_view firstLine, uint8_t s)
@@ -332,7 +338,7 @@ uint16_t readTemplateFile(const char *dosName, std::string_view columnTemplate, 
                 std::memset(own + have, kSpace, column.width - have);
                 window = std::string_view(own, column.width);
             }
-            texts[k] = stripSpacesInto(window, strip, own);
+            texts[k] = strippedSpaces(window, strip, own);
         }
         if (storeLine(table, i, texts) == Stored::kRefused)
             return fail(table);

@@ -2,10 +2,15 @@
 #include "text/fields.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace koltra {
 
@@ -127,6 +132,30 @@ std::string_view unquotedFieldView(std::string_view field, char *scratch)
 
 namespace {
 
+// Bit i set for every byte i of a 16-byte block of the text that is the separator,
+// and the same for the 0 bytes; bytes past the text count as neither.
+struct BlockMasks {
+    uint32_t separators;
+    uint32_t zeros;
+};
+
+#if defined(__SSE2__)
+inline BlockMasks blockMasks(const unsigned char *p, size_t available, unsigned char c)
+{
+    __m128i v;
+    if (available >= 16) {
+        v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    } else {
+        alignas(16) unsigned char tail[16] = {};
+        std::memcpy(tail, p, available);
+        v = _mm_load_si128(reinterpret_cast<const __m128i *>(tail));
+    }
+    const uint32_t valid = available >= 16 ? 0xFFFFu : (1u << available) - 1;
+    const auto separators = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c)))));
+    const auto zeros = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+    return {separators & valid, zeros & valid};
+}
+#else
 // The high bit of every byte of v that is 0, and no other bit.
 inline uint64_t zeroBytes(uint64_t v)
 {
@@ -134,15 +163,39 @@ inline uint64_t zeroBytes(uint64_t v)
     return ~(((v & low7) + low7) | v | low7);
 }
 
-// Up to 8 bytes from p, the first in the lowest byte; missing bytes are 0.
-inline uint64_t loadWord(const unsigned char *p, size_t available)
+// The high bits of a word's bytes gathered into bits 0-7.
+inline uint32_t gathered(uint64_t highBits)
 {
-    uint64_t w = 0;
-    std::memcpy(&w, p, available < 8 ? available : 8);
-    if constexpr (std::endian::native == std::endian::big)
-        w = __builtin_bswap64(w);
-    return w;
+    return static_cast<uint32_t>(((highBits >> 7) * 0x0102040810204080ull) >> 56);
 }
+
+inline BlockMasks blockMasks(const unsigned char *p, size_t available, unsigned char c)
+{
+    const uint64_t pattern = 0x0101010101010101ull * c;
+    BlockMasks m{0, 0};
+    for (size_t half = 0; half < 2 && half * 8 < available; ++half) {
+        const size_t n = available - half * 8 < 8 ? available - half * 8 : 8;
+        uint64_t w = 0;
+        std::memcpy(&w, p + half * 8, n);
+        if constexpr (std::endian::native == std::endian::big)
+            w = __builtin_bswap64(w);
+        const uint64_t valid = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
+        m.separators |= gathered(zeroBytes(w ^ pattern) & valid) << (half * 8);
+        m.zeros |= gathered(zeroBytes(w) & valid) << (half * 8);
+    }
+    return m;
+}
+#endif
+
+// Set bits of a 16-bit mask.
+constexpr auto kBitsOfByte = [] {
+    std::array<uint8_t, 256> bits{};
+    for (int i = 0; i < 256; ++i)
+        bits[i] = static_cast<uint8_t>((i & 1) + (i >> 1 & 1) + (i >> 2 & 1) + (i >> 3 & 1) + (i >> 4 & 1) +
+                                       (i >> 5 & 1) + (i >> 6 & 1) + (i >> 7 & 1));
+    return bits;
+}();
+inline int bitsOf16(uint32_t m) { return kBitsOfByte[m & 0xFF] + kBitsOfByte[(m >> 8) & 0xFF]; }
 
 }  // namespace
 
@@ -162,31 +215,27 @@ void splitQuotedFields(std::string_view text, int16_t separator, std::string_vie
         if (const void *nul = std::memchr(t, 0, size))
             size = static_cast<size_t>(static_cast<const unsigned char *>(nul) - t);
     } else {
-        const uint64_t pattern = 0x0101010101010101ull * c;
         bool inQuote = false;
-        // Each word gives the separators and 0 bytes in it; a 0 byte ends the text, so
+        // Each block gives the separators and 0 bytes in it; a 0 byte ends the text, so
         // separators after it are dropped. The rules for a separator are FieldWalker's.
-        for (size_t base = 0; base < size; base += 8) {
-            const size_t available = size - base;
-            const uint64_t valid = available >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * available)) - 1;
-            const uint64_t w = loadWord(t + base, available);
-            const uint64_t zeros = zeroBytes(w) & valid;
-            uint64_t seps = zeroBytes(w ^ pattern) & valid;
-            if (zeros) {
-                seps &= (zeros & (~zeros + 1)) - 1;
-                size = base + static_cast<size_t>(__builtin_ctzll(zeros)) / 8;
+        for (size_t base = 0; base < size; base += 16) {
+            const BlockMasks m = blockMasks(t + base, size - base, c);
+            uint32_t seps = m.separators;
+            if (m.zeros) {
+                seps &= (m.zeros & (~m.zeros + 1)) - 1;
+                size = base + static_cast<size_t>(__builtin_ctz(m.zeros));
             }
             // The separators' positions are taken out first, two of them without
             // asking whether they are there (the count says how many are real), so
-            // that the usual word costs no branch that depends on the text.
-            size_t at[8];
-            const int found = __builtin_popcountll(seps);
-            at[0] = base + static_cast<size_t>(__builtin_ctzll(seps | (uint64_t{1} << 63))) / 8;
+            // that the usual block costs no branch that depends on the text.
+            size_t at[16];
+            const int found = bitsOf16(seps);
+            at[0] = base + static_cast<size_t>(__builtin_ctz(seps | 0x10000u));
             seps &= seps - 1;
-            at[1] = base + static_cast<size_t>(__builtin_ctzll(seps | (uint64_t{1} << 63))) / 8;
+            at[1] = base + static_cast<size_t>(__builtin_ctz(seps | 0x10000u));
             seps &= seps - 1;
             for (int j = 2; seps; ++j) {
-                at[j] = base + static_cast<size_t>(__builtin_ctzll(seps)) / 8;
+                at[j] = base + static_cast<size_t>(__builtin_ctz(seps));
                 seps &= seps - 1;
             }
             for (int j = 0; j < found; ++j) {

@@ -144,8 +144,20 @@ struct FreeBlock {
     FreeBlock *next;
 };
 
+// The free blocks of one size, newest last. Kept as an array of addresses rather than
+// a list threaded through the blocks: taking one then reads the array in order instead
+// of waiting for each block's link to come from memory, and freeing one does not touch
+// the block at all. A block the array has no room for (its growth refused) goes to a
+// list threaded through the free blocks instead.
+struct FreeStack {
+    void **items = nullptr;
+    size_t count = 0;
+    size_t capacity = 0;
+    FreeBlock *overflow = nullptr;
+};
+
 struct SmallHeap {
-    FreeBlock *freeLists[kSmallLimit / 8 + 1] = {};
+    FreeStack free[kSmallLimit / 8 + 1] = {};
     char *chunkCursor = nullptr;
     size_t chunkLeft = 0;
     std::vector<void *> chunks;
@@ -154,21 +166,27 @@ struct SmallHeap {
     {
         for (void *c : chunks)
             std::free(c);
+        for (FreeStack &f : free)
+            std::free(f.items);
     }
 
     inline __attribute__((always_inline)) void *take(size_t rounded)
     {
-        FreeBlock *&head = freeLists[rounded / 8];
-        if (head) {
-            FreeBlock *b = head;
-            head = b->next;
-            // Freed blocks lie scattered; fetch the next one's link now, so that the next
-            // allocation of this size does not wait for it.
-            __builtin_prefetch(head);
+        FreeStack &f = free[rounded / 8];
+        if (f.count > 0)
+            return f.items[--f.count];
+        return takeSlowly(rounded);
+    }
+
+    __attribute__((noinline)) void *takeSlowly(size_t rounded)
+    {
+        FreeStack &f = free[rounded / 8];
+        if (FreeBlock *b = f.overflow) {
+            f.overflow = b->next;
             return b;
         }
         if (chunkLeft < rounded) {
-            // The tail of the old chunk goes to the free lists of the sizes it can hold.
+            // The tail of the old chunk goes to the free blocks of the sizes it can hold.
             while (chunkLeft >= 8) {
                 size_t piece = chunkLeft > kSmallLimit ? kSmallLimit : chunkLeft;
                 give(chunkCursor, piece);
@@ -188,11 +206,27 @@ struct SmallHeap {
         return p;
     }
 
-    void give(void *block, size_t rounded)
+    inline __attribute__((always_inline)) void give(void *block, size_t rounded)
     {
-        auto *b = static_cast<FreeBlock *>(block);
-        b->next = freeLists[rounded / 8];
-        freeLists[rounded / 8] = b;
+        FreeStack &f = free[rounded / 8];
+        if (f.count == f.capacity && !grow(f)) {
+            auto *b = static_cast<FreeBlock *>(block);
+            b->next = f.overflow;
+            f.overflow = b;
+            return;
+        }
+        f.items[f.count++] = block;
+    }
+
+    __attribute__((noinline)) static bool grow(FreeStack &f)
+    {
+        const size_t capacity = f.capacity ? f.capacity * 2 : 256;
+        void *items = std::realloc(f.items, capacity * sizeof(void *));
+        if (!items)
+            return false;
+        f.items = static_cast<void **>(items);
+        f.capacity = capacity;
+        return true;
     }
 };
 
@@ -202,13 +236,13 @@ inline __attribute__((always_inline)) SmallHeap &smallHeap()
     return heap;
 }
 
-void *allocate(size_t bytes)
+inline __attribute__((always_inline)) void *allocate(size_t bytes)
 {
     size_t rounded = roundUp8(bytes);
     return rounded <= kSmallLimit ? smallHeap().take(rounded) : std::malloc(bytes);
 }
 
-void release(void *block, size_t bytes)
+inline __attribute__((always_inline)) void release(void *block, size_t bytes)
 {
     size_t rounded = roundUp8(bytes);
     if (rounded <= kSmallLimit)
@@ -251,7 +285,7 @@ bool beyondLimit(size_t bytes, size_t oldBytes = 0)
 }
 
 // One block as FarAlloc makes it: null when refused.
-inline void *allocateCounted(size_t bytes)
+inline __attribute__((always_inline)) void *allocateCounted(size_t bytes)
 {
     if (bytes == 0)
         bytes = 1;
@@ -265,7 +299,7 @@ inline void *allocateCounted(size_t bytes)
     return p;
 }
 
-inline void releaseCounted(void *block, size_t bytes)
+inline __attribute__((always_inline)) void releaseCounted(void *block, size_t bytes)
 {
     if (!block)
         return;
