@@ -54,6 +54,12 @@ size_t trailingSpaces(std::string_view text)
             return n + static_cast<size_t>(__builtin_clzll(other)) / 8;
         n += 8;
     }
+    if (text.size() >= 8 && n < text.size()) {
+        // The rest is shorter than a word: the first word of the text, whose bytes past
+        // the rest are spaces already counted.
+        const uint64_t other = nonZeroBytes(wordAt(text.data()) ^ kSpaces);
+        return other ? text.size() - 8 + static_cast<size_t>(__builtin_clzll(other)) / 8 : text.size();
+    }
     while (n < text.size() && text[text.size() - n - 1] == kSpace)
         ++n;
     return n;
@@ -67,6 +73,12 @@ size_t leadingSpaces(std::string_view text)
         if (other)
             return n + static_cast<size_t>(__builtin_ctzll(other)) / 8;
         n += 8;
+    }
+    if (text.size() >= 8 && n < text.size()) {
+        // The rest is shorter than a word: the last word of the text, whose bytes before
+        // the rest are spaces already counted.
+        const uint64_t other = nonZeroBytes(wordAt(text.data() + text.size() - 8) ^ kSpaces);
+        return other ? text.size() - 8 + static_cast<size_t>(__builtin_ctzll(other)) / 8 : text.size();
     }
     while (n < text.size() && text[n] == kSpace)
         ++n;
