@@ -338,6 +338,36 @@ void *FarRealloc(void *block, size_t oldBytes, size_t newBytes)
 
 int FarAllocBlocks(size_t count, const size_t *sizes, void **blocks)
 {
+#if !KOLTRA_FARHEAP_SYSTEM
+    // Small blocks that fit under the limit together, with no refusal pending, are
+    // taken straight from their sizes' free blocks and counted once. Anything else
+    // goes block by block below, which refuses exactly where FarAlloc calls would.
+    if (failCountdown <= 0) {
+        size_t total = 0;
+        bool small = true;
+        for (size_t i = 0; i < count; ++i) {
+            const size_t rounded = roundUp8(sizes[i] ? sizes[i] : 1);
+            small = small && rounded <= kSmallLimit;
+            total += rounded;
+        }
+        if (small && static_cast<int64_t>(total) <= limit - bytesInUse) {
+            SmallHeap &heap = smallHeap();
+            for (size_t i = 0; i < count; ++i) {
+                blocks[i] = heap.take(roundUp8(sizes[i] ? sizes[i] : 1));
+                if (!blocks[i]) {
+                    for (size_t j = 0; j < i; ++j)
+                        heap.give(blocks[j], roundUp8(sizes[j] ? sizes[j] : 1));
+                    for (size_t j = 0; j < count; ++j)
+                        blocks[j] = nullptr;
+                    return 0;
+                }
+            }
+            bytesInUse += static_cast<int64_t>(total);
+            blocksInUse += static_cast<int64_t>(count);
+            return 1;
+        }
+    }
+#endif
     for (size_t i = 0; i < count; ++i) {
         blocks[i] = allocateCounted(sizes[i]);
         if (!blocks[i]) {
@@ -356,8 +386,28 @@ int FarAllocBlocks(size_t count, const size_t *sizes, void **blocks)
 
 void FarFreeBlocks(size_t count, void *const *blocks, const size_t *sizes)
 {
+#if !KOLTRA_FARHEAP_SYSTEM
+    // Small blocks go back to their sizes' free blocks, counted once at the end.
+    SmallHeap &heap = smallHeap();
+    int64_t freedBytes = 0, freedBlocks = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (!blocks[i])
+            continue;
+        const size_t rounded = roundUp8(sizes[i] ? sizes[i] : 1);
+        if (rounded > kSmallLimit) {
+            releaseCounted(blocks[i], sizes[i]);
+            continue;
+        }
+        heap.give(blocks[i], rounded);
+        freedBytes += static_cast<int64_t>(rounded);
+        ++freedBlocks;
+    }
+    bytesInUse -= freedBytes;
+    blocksInUse -= freedBlocks;
+#else
     for (size_t i = 0; i < count; ++i)
         releaseCounted(blocks[i], sizes[i]);
+#endif
 }
 
 void FarFailAllocation(int32_t n) { failCountdown = n > 0 ? n : 0; }
