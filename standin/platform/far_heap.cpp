@@ -1,8 +1,9 @@
 // The far heap shared by both deliverables.
 //
 // Small blocks (up to 256 bytes: text buffers of short cells, line blocks of narrow
-// tables) come from per-size free lists carved out of 64 KiB chunks, rounded to 8
-// bytes and carrying no header, because the owner passes the size back when freeing.
+// tables) are carved out of 64 KiB chunks, rounded to 8 bytes and carrying no header,
+// because the owner passes the size back when freeing; freed ones wait, per size, in
+// an array of addresses for the next request of their size.
 // Larger blocks go to malloc. Built with KOLTRA_FARHEAP_SYSTEM every block is its own
 // malloc block and each free is checked against the size it was allocated with, so
 // the sanitizers see every block the libraries own.
