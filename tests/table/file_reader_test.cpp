@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -438,6 +439,56 @@ TEST(ReadTemplateFile, CellsAreWhatPickTextAndStripCharGive)
                           koltra::stripChar(window, ' ', static_cast<int16_t>(opt / 256)).view())
                     << "opt " << opt << " line " << i + 1 << " column " << k;
             }
+    }
+}
+
+// Every far-heap request of a read refused in turn (the buffer's included, which only
+// makes it smaller): the read gives the whole table or no lines, never a table with a
+// line or a cell missing, and once the table is gone the heap holds what it held.
+TEST(ReadTextFile, ARefusedRequestGivesTheWholeTableOrNone)
+{
+    TempFolder folder;
+    const std::string name = folder.write("refused.txt", "a,\"b,c\",d\n,,\n\"x\"\"y\",long text here, z \nlast");
+    struct Read {
+        const char *what;
+        std::function<uint16_t(Table &)> read;
+    };
+    const std::vector<Read> reads = {
+        {"kind 0", [&](Table &t) { return koltra::readTextFile(name.c_str(), 0, 0x300, t); }},
+        {"kind 2", [&](Table &t) { return koltra::readTextFile(name.c_str(), 2, ',', t); }},
+        {"kind 4", [&](Table &t) { return koltra::readTextFile(name.c_str(), 4, ',', t); }},
+        {"template", [&](Table &t) { return koltra::readTemplateFile(name.c_str(), "AAA  BBBBBBBB C", 0x700, t); }},
+    };
+    for (const Read &r : reads) {
+        SCOPED_TRACE(r.what);
+        std::string whole;
+        {
+            Table t;
+            ASSERT_GT(r.read(t), 0);
+            whole = show(contents(t, 0));
+        }
+        // The reads here ask for fewer than 40 blocks: the later refusals meet none.
+        bool refused = false, completed = false;
+        for (int32_t n = 1; n <= 40; ++n) {
+            SCOPED_TRACE(n);
+            const int64_t before = FarBytesInUse();
+            {
+                Table t;
+                FarFailAllocation(n);
+                const uint16_t lines = r.read(t);
+                FarFailAllocation(0);
+                const std::string got = show(contents(t, 0));
+                if (lines == 0)
+                    EXPECT_EQ(t.lines(), 0);
+                else
+                    EXPECT_EQ(got, whole);
+                refused = refused || lines == 0;
+                completed = got == whole;
+            }
+            EXPECT_EQ(FarBytesInUse(), before);
+        }
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(completed);
     }
 }
 
