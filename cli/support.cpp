@@ -133,7 +133,14 @@ void Progress::step(long done)
 
 void appendCsvField(std::string &out, std::string_view field)
 {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    // A plain loop: find_first_of would search the set once per byte of the field.
+    bool plain = true;
+    for (char ch : field)
+        if (ch == ',' || ch == '"' || ch == '\r' || ch == '\n') {
+            plain = false;
+            break;
+        }
+    if (plain) {
         out.append(field);
         return;
     }
