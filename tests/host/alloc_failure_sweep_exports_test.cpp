@@ -197,7 +197,10 @@ std::string gridText()
     return out;
 }
 
-// What TRACESTR wrote, for its row.
+// The window of the class-name row and what TRACESTR wrote, for their rows; the test
+// gives both back at its end.
+uint16_t window = 0;
+// What TRACESTR wrote.
 std::string traced;
 void keepTrace(const char *t) { traced += t ? t : "(null)"; }
 
@@ -223,7 +226,7 @@ std::vector<Row> rows()
     const std::string windowsDirectory = take(SYSINFO(7)), currentDirectory = take(SYSINFO(4096));
     const std::string driveType = take(SYSINFO(4224 + 3)), screenWidth = take(SYSINFO(1));
     const std::string currentDrive = number(SYSINFONUM(6)), appName = take(GETAPPNAME());
-    static const uint16_t window = PlatformRegisterWindow("ThunderForm", nullptr);
+    window = PlatformRegisterWindow("ThunderForm", nullptr);
     PlatformSetDebugOutputHandler(keepTrace);
     static constexpr char kZlib[] = "C:\\usr\\x86_64-w64-mingw32\\lib\\zlib1.dll";
     const std::string zlibInfo = madeTable(ITABFILEINFO(kZlib)), zlibVersion = take(FILEGETVERSION(kZlib));
@@ -574,6 +577,8 @@ TEST(AllocationFailureSweep, EveryRefusalGivesTheResultOrTheNeutralOneAndLeavesT
         }
     }
     PlatformSetTickSource(nullptr);
+    PlatformSetDebugOutputHandler(nullptr);
+    PlatformDestroyWindow(window);
     EXPECT_EQ(HostStringsAlive(), 0);
     EXPECT_EQ(FarBytesInUse(), heapAtStart);
     RecordProperty("failure_points", failurePoints);
