@@ -68,6 +68,10 @@ R neutral()
         return R{};
 }
 
+// Deletes a table an export made but may not hand out (a String was refused while it
+// was filled, so a cell may be missing); null does nothing.
+void discardTable(KoltraTable handle);
+
 // True when every text can be held (String::textLength is not kTooLong).
 bool textsFit(std::initializer_list<const char *> texts);
 
@@ -95,7 +99,7 @@ private:
 inline bool refused() { return Call::current() && Call::current()->refused(); }
 
 // Runs an export's body. An exception that escapes, or a String the heap refused on
-// the way, gives the neutral result (a host string already made is freed).
+// the way, gives the neutral result (a host string or a table already made is freed).
 template <class F>
 auto guarded(F &&body) noexcept -> decltype(body())
 {
@@ -110,6 +114,8 @@ auto guarded(F &&body) noexcept -> decltype(body())
                 return result;
             if constexpr (std::is_same_v<R, HostString>)
                 HostStringFree(result);
+            else if constexpr (std::is_same_v<R, KoltraTable>)
+                discardTable(result);
         }
     } catch (...) {
     }

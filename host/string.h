@@ -38,6 +38,9 @@ public:
     // How many allocations the heap has refused this library's Strings so far; it only
     // grows. Each library has its own count, as it has its own copy of this class.
     static uint32_t refusals() { return refusedRequests_; }
+    // Counts a refusal met by an owner of other far-heap blocks that hold Strings (a
+    // table's line block), so that the frame sees it as well.
+    static void countRefusal() { ++refusedRequests_; }
 
     String() noexcept : data_(sharedEmptyText_), length_(0), capacity_(0) {}  // the empty value (makeEmpty)
     ~String() { release(); }

@@ -102,8 +102,9 @@ KOLTRA_API void ITABBLANKLINES(KoltraTable table, int16_t first, int16_t count);
 /* Copies `count` lines of `source` from line `sourceFirst` into `destination` from
    line `first`, columns 1 up to the narrower table's last. The destination range is
    emptied first and the destination grows as needed. Returns the destination's line
-   count. A count of 0 empties the destination from `first` to its end. Error 420 if
-   either table is 0. */
+   count; 0 when memory was refused on the way (the lines that could be made are
+   copied, the others left empty). A count of 0 empties the destination from `first`
+   to its end. Error 420 if either table is 0. */
 KOLTRA_API int16_t ITABCOPY(KoltraTable source, int16_t sourceFirst, KoltraTable destination, int16_t first,
                             int16_t count);
 
@@ -138,10 +139,10 @@ KOLTRA_API void ITABFASTSORT(KoltraTable table, int16_t column);
 
 /* ---- Tables: files ---- */
 /* File names are DOS names ("C:\\DATA\\LIST.TXT", drives as set up by KOLTRA_DRIVE_x).
-   A line ends at LF; a CR right before the LF is dropped, any other byte is text. A
-   line longer than 31999 bytes (with its LF, 32000) fails the read. The readers show
-   the wait cursor and give a new table, or 0 (with no table left behind) when nothing
-   could be read: a missing, unreadable or empty file, an unknown kind, a line too
+   A line ends at LF; a CR right before the LF (or ending the file) is dropped, any
+   other byte is text. A line longer than 31999 bytes (with its LF, 32000) fails the
+   read. The readers show the wait cursor and give a new table, or 0 (with no table
+   left behind) when nothing could be read: a missing, unreadable or empty file, an unknown kind, a line too
    long, more than 65535 lines. */
 
 /* Reads a file into a new table by kind (mode bits 0-7):

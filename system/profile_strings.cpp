@@ -1,56 +1,11 @@
 #include "system/profile_strings.h"
 
-#include <sys/mman.h>
-
-#include <cstring>
+#include <cstdint>
 
 #include "platform/profile.h"
 #include "platform/windows.h"
-#include "system/upper_text.h"
-#include "text/search.h"
 
 namespace koltra {
-namespace {
-
-// The message's long parameter carries the section's address, and a message parameter
-// is 32 bits wide: the name is copied to a page in the low 2 GB for the time of the
-// call. Where no such page can be had, the parameter is 0 (no section named).
-class LowCopy {
-public:
-    explicit LowCopy(const char *text)
-    {
-#ifdef MAP_32BIT
-        if (!text)
-            return;
-        size_ = std::strlen(text) + 1;
-        void *page = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT, -1, 0);
-        if (page == MAP_FAILED || reinterpret_cast<uintptr_t>(page) + size_ > 0x7FFFFFFF) {
-            if (page != MAP_FAILED)
-                munmap(page, size_);
-            return;
-        }
-        std::memcpy(page, text, size_);
-        page_ = page;
-#else
-        (void)text;
-#endif
-    }
-    ~LowCopy()
-    {
-        if (page_)
-            munmap(page_, size_);
-    }
-    LowCopy(const LowCopy &) = delete;
-    LowCopy &operator=(const LowCopy &) = delete;
-
-    int32_t param() const { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(page_)); }
-
-private:
-    void *page_ = nullptr;
-    size_t size_ = 0;
-};
-
-}  // namespace
 
 String profileString(const char *file, const char *section, const char *key)
 {
@@ -59,18 +14,29 @@ String profileString(const char *file, const char *section, const char *key)
     return String::fromBytes(buffer, n);
 }
 
+// Compared in place, without an upper-cased copy: the notice must not depend on the
+// heap. Upper-casing a Latin-1 byte above 127 never gives an ASCII letter, so folding
+// the ASCII letters alone is the same test.
 bool namesWinIni(std::string_view fileName)
 {
-    return findText(String::fromText("WIN.INI"), upperText(fileName), 1) > 0;
+    static constexpr std::string_view kName = "WIN.INI";
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (size_t at = 0; at + kName.size() <= fileName.size(); ++at) {
+        size_t i = 0;
+        while (i < kName.size() && upper(fileName[at + i]) == kName[i])
+            ++i;
+        if (i == kName.size())
+            return true;
+    }
+    return false;
 }
 
 bool putProfileString(const char *file, const char *section, const char *key, const char *value)
 {
     const bool written = WritePrivateProfileString(section, key, value, file) != 0;
-    if (file && namesWinIni(file)) {
-        const LowCopy name(section);
-        SendMessage(HWND_BROADCAST, WM_WININICHANGE, 0, name.param());
-    }
+    // The message carries the section name's address (0 for none), as wide as a pointer.
+    if (file && namesWinIni(file))
+        SendMessage(HWND_BROADCAST, WM_WININICHANGE, 0, reinterpret_cast<intptr_t>(section));
     return written;
 }
 

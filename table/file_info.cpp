@@ -86,7 +86,10 @@ void fillVersion(Table &t, const uint8_t *block, const VersionLibrary &library)
         t.putCell(kLanguage, 2, std::string_view(name, strnlen(name, sizeof name)));
     }
 
-    t.insertLines(kFirstString, kStringCount);
+    if (!t.insertLines(kFirstString, kStringCount)) {
+        String::countRefusal();  // the table would end before the strings' lines
+        return;
+    }
     for (uint16_t i = 0; i < kStringCount; ++i) {
         const uint16_t line = kFirstString + i;
         t.putCell(line, 1, kStringNames[i]);
@@ -175,9 +178,10 @@ String condensedVersion(std::string_view ver1, std::string_view ver2)
 
 Table *buildFileInfo(const String &path, const ListedFile &listed, const VersionLibrary &library)
 {
-    Table *t = Table::create(kLinesWithout, 3);
+    Table *t = Table::create();
     if (!t)
         return nullptr;
+    t->redimension(kLinesWithout, 3);  // a refused slot array counts as refused
     for (uint16_t line = 1; line <= kLinesWithout; ++line)
         t->putCell(line, 1, kTitles[line - 1]);
 
@@ -203,7 +207,12 @@ Table *buildFileInfo(const String &path, const ListedFile &listed, const Version
     if (size > 0xFFFF || size < kFixedEnd)
         return t;
     FarBlock block(size);
-    if (!block.data() || !library.info(path.data(), handle, size, block.data()))
+    if (!block.data()) {
+        // Lines 3 to 10 left empty would pass for a file without version information.
+        String::countRefusal();
+        return t;
+    }
+    if (!library.info(path.data(), handle, size, block.data()))
         return t;
     fillVersion(*t, block.data(), library);
     return t;

@@ -60,8 +60,10 @@ int16_t copyTableToGrid(const Table &table, uint16_t window)
         if (i != 0) {
             // Lines past 32767 would read as negative 16-bit numbers: the line number is
             // written as the long it is.
-            String number = longToText(static_cast<int32_t>(i));
-            set(kText, reinterpret_cast<intptr_t>(number.data()));
+            // Made on the stack: a refused allocation must not leave a line unnumbered.
+            NumberText number = longText(static_cast<int32_t>(i));
+            number.bytes[number.length] = 0;
+            set(kText, reinterpret_cast<intptr_t>(number.bytes));
         }
         for (uint32_t j = 1; j <= columns; ++j) {
             if (int16_t status = set(kCurrentColumn, static_cast<int32_t>(j)))

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "host/frame.h"
 #include "platform/platform.h"
 #include "table/line_block.h"
 
@@ -16,7 +17,7 @@ Table::Table()
 
 Table::Table(uint16_t lines, uint16_t columns) : Table()
 {
-    redimension(lines, columns);
+    makeLines(lines, columns);
 }
 
 Table::~Table()
@@ -103,6 +104,12 @@ void Table::releaseLines()
 
 void Table::redimension(uint16_t lines, uint16_t columns)
 {
+    if (!makeLines(lines, columns))
+        String::countRefusal();
+}
+
+bool Table::makeLines(uint16_t lines, uint16_t columns)
+{
     bool hadLines = lines_ > 0;
     releaseLines();
     spareSlots_ = 0;
@@ -112,7 +119,7 @@ void Table::redimension(uint16_t lines, uint16_t columns)
     }
     lines_ = lines;
     if (lines == 0)
-        return;
+        return true;
     auto **slots = static_cast<String **>(FarAlloc(slotArrayBytes(lines, 0)));
     if (slots) {
         for (uint32_t l = 0; l <= lines; ++l)
@@ -122,6 +129,7 @@ void Table::redimension(uint16_t lines, uint16_t columns)
     }
     lineSlots_ = slots;
     columns_ = columns;
+    return slots != nullptr;
 }
 
 std::string_view Table::cellText(uint16_t line, uint16_t column) const
@@ -156,8 +164,10 @@ bool Table::putCell(uint16_t line, uint16_t column, std::string_view text)
     String *&cells = lineSlots_[line];
     if (!cells) {
         cells = lineblock::make(uint32_t(columns_) + 1);
-        if (!cells)
+        if (!cells) {
+            String::countRefusal();
             return false;
+        }
     }
     String &cell = cells[column];
     const int n = static_cast<int>(text.size());
@@ -222,6 +232,14 @@ int16_t Table::columnWidth(int16_t c) const
         if (const String *cells = lineSlots_[l]; cells && cells[column].length() > widest)
             widest = cells[column].length();
     return widest;
+}
+
+// The frame's half that needs the table's definition: a table an export made after a
+// refusal is deleted rather than handed out.
+void frame::discardTable(KoltraTable handle)
+{
+    if (auto *t = static_cast<Table *>(FarTableOf(handle)))
+        Table::destroy(t);
 }
 
 }  // namespace koltra

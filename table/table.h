@@ -38,7 +38,9 @@ public:
     // Destroys and frees a table made by create (by either library).
     static void destroy(Table *table);
 
-    // Drops every line and cell; then `lines` empty lines of `columns` columns.
+    // Drops every line and cell; then `lines` empty lines of `columns` columns. A
+    // refused slot array leaves no lines and counts as a refused String, so that an
+    // export filling a table for a program gives no table rather than an empty one.
     void redimension(uint16_t lines, uint16_t columns);
 
     // A copy of a cell's text; empty out of range or for an unallocated line.
@@ -143,6 +145,9 @@ private:
     void link(TableRegistry &registry);
     void unlink();
     void releaseLines();
+    // redimension without counting a refusal: false when the slot array was refused.
+    // ITABNEW's table keeps its documented shape then (live, no lines).
+    bool makeLines(uint16_t lines, uint16_t columns);
     // Where the slot array's block starts: its spare slots may lie on both sides of the
     // slots in use (see line_editing.cpp).
     String **slotBlock() const { return lineSlots_ - frontSlots_; }

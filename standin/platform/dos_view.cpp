@@ -352,13 +352,24 @@ int DosOpen(const char *dosName, int access)
     std::string path;
     if (!dosview::hostPath(dosName, false, path))
         return -1;
-    const int fd = openResolved(path, flags[access]);
+    // Without O_NONBLOCK, opening a FIFO waits for the other end, forever where no
+    // one comes. The flag is taken back once the file is known to be one to keep.
+    const int fd = openResolved(path, flags[access] | O_NONBLOCK);
     if (fd < 0)
         return -1;
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    int refusal = 0;
+    if (fstat(fd, &st) != 0)
+        refusal = errno;
+    else if (S_ISDIR(st.st_mode))
+        refusal = EISDIR;
+    else if (access == DOS_OPEN_READ && !S_ISREG(st.st_mode))
+        refusal = ENXIO;  // a FIFO, socket or device may never end or never answer
+    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        refusal = errno;
+    if (refusal != 0) {
         close(fd);
-        errno = EISDIR;
+        errno = refusal;
         return -1;
     }
     return fd;

@@ -59,7 +59,10 @@ PLATFORM_API int DosHostPath(const char *dosName, int create, char *hostPath, si
 enum { DOS_OPEN_READ = 0, DOS_OPEN_WRITE = 1, DOS_OPEN_READWRITE = 2 };
 enum { DOS_SEEK_SET = 0, DOS_SEEK_CUR = 1, DOS_SEEK_END = 2 };
 
-/* Opens an existing file; a handle, or -1 (errno tells why). A folder is refused. */
+/* Opens an existing file; a handle, or -1 (errno tells why). A folder is refused
+   (EISDIR), and for reading anything but a regular file (ENXIO: a FIFO, a socket, a
+   device), which could keep a reader waiting forever. Opening never waits for the
+   other end of a FIFO. DosCreate takes devices as they are (writing to /dev/full). */
 PLATFORM_API int DosOpen(const char *dosName, int access);
 /* Creates a file, or empties an existing one, for writing; a handle, or -1. */
 PLATFORM_API int DosCreate(const char *dosName);

@@ -81,6 +81,7 @@ struct Parsed {
     std::string_view name;   // the section's or key's name, trimmed
     std::string_view value;  // a key's value, trimmed and without matching quotes
     size_t valueStart = 0;   // offset in the text where a key's value begins
+    size_t afterEquals = 0;  // offset in the text just past the key's "="
 };
 
 Parsed parse(std::string_view text, const Line &line)
@@ -104,6 +105,7 @@ Parsed parse(std::string_view text, const Line &line)
     p.kind = Parsed::kKey;
     p.name = trim(content.substr(first, eq - first));
     size_t start = eq + 1;
+    p.afterEquals = line.begin + start;
     while (start < content.size() && isBlank(content[start]))
         ++start;
     p.valueStart = line.begin + start;
@@ -242,7 +244,9 @@ bool resolve(const char *fileName, bool create, std::string &path)
 
 bool readFile(const std::string &path, std::string &text)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is then refused as
+    // not a regular file. A regular file reads the same either way.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st;
@@ -324,8 +328,11 @@ bool edit(const std::string &text, std::string_view section, const char *key, co
     }
     const std::string newLine = std::string(trim(key)) + "=" + value + "\r\n";
     if (place.keyFound) {
+        // A value that brings blanks of its own replaces the old ones too; keeping both
+        // would widen the line at every write of the same value.
         const Line &l = place.keyLine;
-        out = text.substr(0, place.key.valueStart) + value + text.substr(l.end);
+        const size_t from = isBlank(value[0]) ? place.key.afterEquals : place.key.valueStart;
+        out = text.substr(0, from) + value + text.substr(l.end);
     } else if (place.sectionFound) {
         const Line &anchor = place.hasKeyLine ? place.lastKeyLine : place.header;
         if (anchor.next == anchor.end)  // the last line, without a line break

@@ -35,7 +35,8 @@ PLATFORM_API int GetPrivateProfileString(const char *section, const char *key, c
                                          char *buffer, int size, const char *fileName);
 
 /* Sets `key` in `section` to `value`. Every other line keeps its bytes; the key's own
-   line keeps everything up to its value. A missing key goes after the last key line of
+   line keeps everything up to its value (up to its "=" when the new value starts with a
+   space or tab, so that writing a value again leaves the file alone). A missing key goes after the last key line of
    its section, a missing section at the end of the file, a missing file is created;
    lines written new end in CR LF. A null value deletes the key's line, a null key the
    whole section (header to the next section); deleting what is not there succeeds

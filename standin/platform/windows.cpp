@@ -121,7 +121,7 @@ int16_t ReleaseCapture(void)
 
 uint16_t GetCapture(void) { return capture; }
 
-int16_t PostMessage(uint16_t window, uint16_t message, uint16_t wParam, int32_t lParam)
+int16_t PostMessage(uint16_t window, uint16_t message, uint16_t wParam, intptr_t lParam)
 {
     const uint32_t now = GetTickCount();
     if (window == HWND_BROADCAST) {
@@ -134,7 +134,7 @@ int16_t PostMessage(uint16_t window, uint16_t message, uint16_t wParam, int32_t 
     return 1;
 }
 
-int32_t SendMessage(uint16_t window, uint16_t message, uint16_t wParam, int32_t lParam)
+int32_t SendMessage(uint16_t window, uint16_t message, uint16_t wParam, intptr_t lParam)
 {
     if (window == HWND_BROADCAST) {
         forEachWindow([&](uint16_t h) {

@@ -24,15 +24,17 @@ extern "C" {
 #endif
 
 /* A window's procedure: the window, the message number and its two parameters. The
-   result is what SendMessage and DispatchMessage hand back. */
-typedef int32_t (*PlatformWindowProc)(uint16_t window, uint16_t message, uint16_t wParam, int32_t lParam);
+   long parameter is as wide as a pointer, so that a message can carry an address (the
+   section name of WM_WININICHANGE). The result is what SendMessage and DispatchMessage
+   hand back. */
+typedef int32_t (*PlatformWindowProc)(uint16_t window, uint16_t message, uint16_t wParam, intptr_t lParam);
 
 /* One queued message, as PeekMessage fills it. `time` is GetTickCount at posting. */
 typedef struct PlatformMessage {
     uint16_t window;
     uint16_t message;
     uint16_t wParam;
-    int32_t lParam;
+    intptr_t lParam;
     uint32_t time;
 } PlatformMessage;
 
@@ -85,10 +87,10 @@ PLATFORM_API uint16_t GetCapture(void);
 /* ---- Messages ------------------------------------------------------------------- */
 /* Queues a message for `window` (HWND_BROADCAST queues one for every window, in order of
    registration). Non-zero on success, 0 for a handle that is not a window. */
-PLATFORM_API int16_t PostMessage(uint16_t window, uint16_t message, uint16_t wParam, int32_t lParam);
+PLATFORM_API int16_t PostMessage(uint16_t window, uint16_t message, uint16_t wParam, intptr_t lParam);
 /* Calls the window's procedure at once and gives its result (HWND_BROADCAST calls every
    window's and gives 0). 0 for a handle that is not a window. */
-PLATFORM_API int32_t SendMessage(uint16_t window, uint16_t message, uint16_t wParam, int32_t lParam);
+PLATFORM_API int32_t SendMessage(uint16_t window, uint16_t message, uint16_t wParam, intptr_t lParam);
 /* Looks for the oldest queued message for `window` (0: any window) whose number lies in
    first..last (both 0: any number). Non-zero and *msg filled when one is found, removed
    from the queue with PM_REMOVE and left there with PM_NOREMOVE; 0 when none is. */

@@ -29,7 +29,7 @@ struct Dispatched {
     bool operator==(const Dispatched &) const = default;
 };
 std::vector<Dispatched> dispatched;
-int32_t windowProc(uint16_t, uint16_t message, uint16_t, int32_t)
+int32_t windowProc(uint16_t, uint16_t message, uint16_t, intptr_t)
 {
     dispatched.push_back({message, GetCapture()});
     return 0;

@@ -10,15 +10,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "koltra.h"
+#include "koltravtss.h"
+#include "platform/debug_output.h"
 #include "platform/platform.h"
 #include "support/dos_tree.h"
+#include "platform/windows.h"
 #include "support/host.h"
+#include "support/temp_folder.h"
+#include "vtssdll.h"
 
 using testing_support::lastError;
 using testing_support::take;
@@ -85,15 +91,99 @@ struct Row {
 
 std::string text(HostString s) { return take(s); }
 
-// Every cell of a table made by a call, which the call hands back to be deleted.
-std::string tableContents(KoltraTable made)
+// Every cell of a table a call made, which is then deleted.
+std::string madeTable(KoltraTable made)
 {
     if (!made)
         return "no table";
-    const std::string cells = contents(made);
+    const std::string all = contents(made);
     ITABDELETE(&made);
-    return cells;
+    return all;
 }
+
+// Files the file rows read and write, made once.
+const testing_support::TempFolder &files()
+{
+    static const testing_support::TempFolder folder;
+    return folder;
+}
+
+// The cells, headings and shape of a sheet, as the spreadsheet DLL gives them.
+std::string sheetText(int32_t sheet)
+{
+    auto lastOf = [&](int ordinal) {
+        uint16_t last = 0;
+        reinterpret_cast<VtssGetExtentProc>(VtssProcByOrdinal(static_cast<uint16_t>(ordinal)))(sheet, &last);
+        return last;
+    };
+    const uint16_t rows = lastOf(VTSS_GET_LAST_ROW), columns = lastOf(VTSS_GET_LAST_COLUMN);
+    auto getText = reinterpret_cast<VtssGetTextProc>(VtssProcByOrdinal(VTSS_GET_TEXT));
+    auto getType = reinterpret_cast<VtssGetTypeProc>(VtssProcByOrdinal(VTSS_GET_TYPE));
+    auto heading = reinterpret_cast<VtssGetHeadingProc>(VtssProcByOrdinal(VTSS_GET_COLUMN_HEADING));
+    std::string out = number(rows) + "x" + number(columns);
+    char buffer[300];
+    for (uint16_t c = 1; c <= columns; ++c) {
+        buffer[0] = 0;
+        heading(sheet, c, buffer, sizeof buffer);
+        out += std::string("|h:") + buffer;
+    }
+    for (uint16_t r = 1; r <= rows; ++r)
+        for (uint16_t c = 1; c <= columns; ++c) {
+            int16_t type = 0;
+            buffer[0] = 0;
+            getType(sheet, r, c, &type);
+            getText(sheet, r, c, buffer, sizeof buffer);
+            out += "|" + number(type) + ":" + buffer;
+        }
+    return out;
+}
+
+// A call on a fresh sheet, then the sheet as it stands; the sheet is freed.
+std::string onSheet(const std::function<std::string(int32_t)> &call)
+{
+    const int32_t sheet = VtssNewSheet();
+    const std::string result = call(sheet);
+    const std::string all = result + "/" + sheetText(sheet);
+    VtssFreeSheet(sheet);
+    return all;
+}
+
+// A sheet holding a heading, a text and two numbers.
+int32_t filledSheet()
+{
+    const int32_t sheet = VtssNewSheet();
+    auto setText = reinterpret_cast<VtssSetTextProc>(VtssProcByOrdinal(VTSS_SET_TEXT));
+    auto setNumber = reinterpret_cast<VtssSetNumberProc>(VtssProcByOrdinal(VTSS_SET_NUMBER));
+    reinterpret_cast<VtssSetHeadingProc>(VtssProcByOrdinal(VTSS_SET_COLUMN_HEADING))(sheet, 1, "Frucht");
+    setText(sheet, 1, 1, "Apfel");
+    setNumber(sheet, 1, 2, 1.25);
+    setNumber(sheet, 2, 2, -300);
+    return sheet;
+}
+
+constexpr uint16_t kGridWindow = 0x2345;
+
+// The grid of kGridWindow: shape, widths and cells.
+std::string gridText()
+{
+    const int32_t rows = HostGridRows(kGridWindow), columns = HostGridColumns(kGridWindow);
+    std::string out = number(rows) + "x" + number(columns);
+    for (int32_t c = 0; c < columns; ++c)
+        out += "|w" + number(HostGridColumnWidth(kGridWindow, c));
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < columns; ++c) {
+            const char *cell = HostGridCellText(kGridWindow, r, c);
+            out += std::string("|") + (cell ? cell : "?");
+        }
+    return out;
+}
+
+// The window of the class-name row and what TRACESTR wrote, for their rows; the test
+// gives both back at its end.
+uint16_t window = 0;
+// What TRACESTR wrote.
+std::string traced;
+void keepTrace(const char *t) { traced += t ? t : "(null)"; }
 
 const double kPrincipal = 1000.0, kRate = 10.0;
 
@@ -106,6 +196,38 @@ std::vector<Row> rows(const dos_tree::Tree &tree)
     const std::string sealed = take(ENCRYPT("Kundennummer 10473", "richtig"));
     const std::string sealed7 = take(ENCRYPT7("Kundennummer 10473", "richtig"));
     const std::string sealedZ = take(ENCRYPTZ("Kundennummer 10473", "richtig"));
+    // The material of the file, system and spreadsheet rows, and the results their
+    // calls give unrefused where those depend on this machine (the environment, the
+    // folders, the DLL's version, the grid's and sheet's rendering).
+    const testing_support::TempFolder &folder = files();
+    const std::string plain = folder.write("plain.txt", "  Apfel \r\nBirne\n");
+    const std::string binary = folder.write("binary.tab", std::string("\xCB\x1A\x02\x03\x00\x02\x00\x00\x00\x02" "ab\x00\x01" "c", 15));
+    const std::string separated = folder.write("separated.csv", "a;b;c\n1;\"2;3\";4\n");
+    const std::string pattern = folder.dos("SEP*.CSV");
+    const std::string fixed = folder.write("fixed.txt", "0001 Foo\r\n0002 Bar\n");
+    const std::string ini = folder.write("profile.ini", "[Allgemein]\r\nName=Meier\r\n[Farben]\r\nRand = 'rot'\r\n");
+    setenv("KOLTRA_SWEEP_PATH", "C:\\DOS;;D:\\BIN;", 1);
+    const std::string environmentList = madeTable(ITABENVLIST());
+    const std::string windowsDirectory = take(SYSINFO(7)), currentDirectory = take(SYSINFO(4096));
+    const std::string driveType = take(SYSINFO(4224 + 3)), screenWidth = take(SYSINFO(1));
+    const std::string currentDrive = number(SYSINFONUM(6)), appName = take(GETAPPNAME());
+    window = PlatformRegisterWindow("ThunderForm", nullptr);
+    PlatformSetDebugOutputHandler(keepTrace);
+    static constexpr char kZlib[] = "C:\\usr\\x86_64-w64-mingw32\\lib\\zlib1.dll";
+    const std::string zlibInfo = madeTable(ITABFILEINFO(kZlib)), zlibVersion = take(FILEGETVERSION(kZlib));
+    HostGridCreate(kGridWindow);
+    const std::string gridEmpty = "0/" + gridText();
+    KoltraTable shown = fixture();
+    const std::string gridStatus = number(ITABCOPYTOGRID(shown, kGridWindow));
+    const std::string gridCopy = gridStatus + "/" + gridText();
+    HostGridDestroy(kGridWindow);
+    const std::string emptySheet = onSheet([](int32_t) { return std::string(); });
+    const std::string toSheet = onSheet([shown](int32_t sheet) { ITABCOPYTOVTSS(shown, sheet); return std::string(); });
+    const std::string dataToSheet =
+        onSheet([shown](int32_t sheet) { ITABCOPYDATATOVTSS(shown, sheet); return std::string(); });
+    ITABDELETE(&shown);
+    const std::string vtssPut = onSheet([](int32_t sheet) { return number(VTSSPUT(sheet, 2, 1, "Birne")); });
+    const std::string vtssPutNeutral = "0" + emptySheet;
     std::vector<Row> r = {
         // Tables.
         {"ITABNEW(5,3)", [](KoltraTable) { return tableResult(ITABNEW(5, 3)); }, "5 lines", "no table",
@@ -132,8 +254,9 @@ std::vector<Row> rows(const dos_tree::Tree &tree)
         {"ITABINSERTLINES(t,2,3)", [](KoltraTable t) { return number(ITABINSERTLINES(t, 2, 3)); }, "1", "0", {}, 51},
         {"ITABREMOVELINES(t,2,3)", [](KoltraTable t) { ITABREMOVELINES(t, 2, 3); return std::string(); }, "", ""},
         {"ITABBLANKLINES(t,2,3)", [](KoltraTable t) { ITABBLANKLINES(t, 2, 3); return std::string(); }, "", ""},
-        // A copy goes on line by line past a refused line block, and a destination
-        // that cannot grow keeps its lines (2 here): both documented.
+        // A copy goes on line by line past a refused line block (and then gives the
+        // neutral 0), and a destination that cannot grow keeps its lines (2 here):
+        // both documented.
         {"ITABCOPY(t,1,new,1,8)",
          [](KoltraTable t) {
              KoltraTable to = ITABNEW(2, 3);
@@ -151,7 +274,7 @@ std::vector<Row> rows(const dos_tree::Tree &tree)
         {"ITABSMARTSORT(t,-1)", [](KoltraTable t) { ITABSMARTSORT(t, -1); return std::string(); }, "", ""},
         {"ITABFASTSORT(t,-2)", [](KoltraTable t) { ITABFASTSORT(t, -2); return std::string(); }, "", ""},
         // Directory listings, paths and file queries.
-        {"ITABDIR(\"T:\\*.TXT\",0,3)", [texts](KoltraTable) { return tableContents(ITABDIR(texts.c_str(), 0, 3)); },
+        {"ITABDIR(\"T:\\*.TXT\",0,3)", [texts](KoltraTable) { return madeTable(ITABDIR(texts.c_str(), 0, 3)); },
          "6x3||File|Ext|Size||DATA|TXT|5||README|TXT|6||data|txt|5||link|txt|6||locked|txt|2||old|txt|4", "no table"},
         // Folders without "." and "..", which come out after the listing is made (the
         // dates are today's, so only the names are compared).
@@ -230,6 +353,130 @@ std::vector<Row> rows(const dos_tree::Tree &tree)
         {"INTEREST(\"01.01.1996\",\"01.01.1997\",\"dd.mm.yyyy\",1000,10,0)",
          [](KoltraTable) { return real(INTEREST("01.01.1996", "01.01.1997", "dd.mm.yyyy", &kPrincipal, &kRate, 0)); },
          "100", "0"},
+        // Table files. Every row reads files made beforehand, or writes its own.
+        {"ITABREAD(plain,0,strip both)",
+         [plain](KoltraTable) { return madeTable(ITABREAD(plain.c_str(), 0, 0x300)); },
+         "2x1||||Apfel||Birne", "no table"},
+        {"ITABREAD(binary,1,0)", [binary](KoltraTable) { return madeTable(ITABREAD(binary.c_str(), 1, 0)); },
+         "2x3||||||ab||c||||", "no table"},
+        {"ITABREAD(separated,2,';')",
+         [separated](KoltraTable) { return madeTable(ITABREAD(separated.c_str(), 2, ';')); },
+         "2x3||||||a|b|c||1|2;3|4", "no table"},
+        {"ITABREAD(separated,4,';')",
+         [separated](KoltraTable) { return madeTable(ITABREAD(separated.c_str(), 4, ';')); },
+         "1x3||a|b|c||1|2;3|4", "no table"},
+        {"ITABREAD(pattern,-1,1)", [pattern](KoltraTable) { return madeTable(ITABREAD(pattern.c_str(), -1, 1)); },
+         "1x1||File||separated.csv", "no table"},
+        {"ITABREADFMT(fixed,\"AAAA BBB\",strip both)",
+         [fixed](KoltraTable) { return madeTable(ITABREADFMT(fixed.c_str(), "AAAA BBB", 0x300)); },
+         "2x2|||||0001|Foo||0002|Bar", "no table"},
+        {"ITABREADFIXEDRECLENFILE(fixed,\"AAAA BBB\")",
+         [fixed](KoltraTable) { return madeTable(ITABREADFIXEDRECLENFILE(fixed.c_str(), "AAAA BBB")); },
+         "2x2|||||0001|Foo||0002|Bar", "no table"},
+        {"ITABWRITE(t,out,0)",
+         [](KoltraTable t) {
+             const std::string name = files().dos("out0.txt");
+             const std::string written = number(ITABWRITE(t, name.c_str(), 0, 0));
+             return written + "|" + files().read("out0.txt");
+         },
+         "0|Apfel\r\nBirne\r\nDattel\r\nFeige\r\nKirsche\r\nMango\r\nPflaume\r\nZitrone\r\n", "-1|"},
+        {"ITABWRITE(t,out,1)",
+         [](KoltraTable t) {
+             const std::string name = files().dos("out1.tab");
+             const std::string written = number(ITABWRITE(t, name.c_str(), 1, 0));
+             return written + "|" + number(static_cast<long long>(files().read("out1.tab").size()));
+         },
+         "0|129", "-1|0"},
+        // Tables from texts and the environment.
+        {"ITABFROMSTRING(\"a;\\\"b;c\\\";d\",\";\")",
+         [](KoltraTable) { return madeTable(ITABFROMSTRING("a;\"b;c\";d", ";")); }, "3x1||||a||b;c||d", "no table"},
+        {"ITABENVLIST()", [environmentList](KoltraTable) { return madeTable(ITABENVLIST()); }, environmentList,
+         "no table"},
+        {"ITABENVSTRING(\"KOLTRA_SWEEP_PATH\")",
+         [](KoltraTable) { return madeTable(ITABENVSTRING("KOLTRA_SWEEP_PATH")); },
+         "3x1||||C:\\DOS\\||\\||D:\\BIN\\", "no table"},
+        // System information, profiles, names, character sets, the debug output.
+        {"SYSINFO(7)", [](KoltraTable) { return text(SYSINFO(7)); }, windowsDirectory, ""},
+        {"SYSINFO(4096)", [](KoltraTable) { return text(SYSINFO(4096)); }, currentDirectory, ""},
+        {"SYSINFO(4224+3)", [](KoltraTable) { return text(SYSINFO(4224 + 3)); }, driveType, ""},
+        {"SYSINFO(1)", [](KoltraTable) { return text(SYSINFO(1)); }, screenWidth, ""},
+        {"SYSINFONUM(6)", [](KoltraTable) { return number(SYSINFONUM(6)); }, currentDrive, "0"},
+        {"INIFILEGETSTRING(ini,\"Farben\",\"Rand\")",
+         [ini](KoltraTable) { return text(INIFILEGETSTRING(ini.c_str(), "farben", "RAND")); }, "rot", ""},
+        {"INIFILEGETSTRING(ini,null,null)",
+         [ini](KoltraTable) { return text(INIFILEGETSTRING(ini.c_str(), nullptr, nullptr)); },
+         std::string("Allgemein\0Farben\0", 17), ""},
+        {"INIFILEPUTSTRING(ini,\"Farben\",\"Text\",\"blau\")",
+         [](KoltraTable) {
+             files().write("put.ini", "[Farben]\r\nText = schwarz\r\n");
+             const std::string name = files().dos("put.ini");
+             const std::string written = number(INIFILEPUTSTRING(name.c_str(), "Farben", "Text", "blau"));
+             return written + "|" + files().read("put.ini");
+         },
+         "-1|[Farben]\r\nText = blau\r\n", "0|[Farben]\r\nText = schwarz\r\n"},
+        {"GETAPPNAME()", [](KoltraTable) { return text(GETAPPNAME()); }, appName, ""},
+        {"GETWINCLASSNAME(window)", [](KoltraTable) { return text(GETWINCLASSNAME(static_cast<int16_t>(window))); },
+         "ThunderForm", ""},
+        {"GETWINCLASSNAME(0)", [](KoltraTable) { return text(GETWINCLASSNAME(0)); }, "()", ""},
+        {"ANSITOASCII(\"Gr\\xFC\\xDFe\")", [](KoltraTable) { return text(ANSITOASCII("Gr\xFC\xDF" "e")); },
+         "Gr\x81\xE1" "e", ""},
+        {"ASCIITOANSI(\"Gr\\x81\\xE1e\")", [](KoltraTable) { return text(ASCIITOANSI("Gr\x81\xE1" "e")); },
+         "Gr\xFC\xDF" "e", ""},
+        {"TRACESTR(\"Schritt 3\")",
+         [](KoltraTable) {
+             traced.clear();
+             TRACESTR("Schritt 3");
+             return traced;
+         },
+         "Schritt 3", ""},
+        // File version information of a real DLL.
+        {"ITABFILEINFO(zlib1.dll)", [](KoltraTable) { return madeTable(ITABFILEINFO(kZlib)); }, zlibInfo,
+         "no table"},
+        {"FILEGETVERSION(zlib1.dll)", [](KoltraTable) { return text(FILEGETVERSION(kZlib)); }, zlibVersion, ""},
+        {"FILEFINDPATH(zlib1.dll)", [](KoltraTable) { return text(FILEFINDPATH(kZlib)); },
+         "C:\\USR\\X86_64-W64-MINGW32\\LIB\\ZLIB1.DLL", ""},
+        // The grid control and the spreadsheet.
+        {"ITABCOPYTOGRID(t,window)",
+         [](KoltraTable t) {
+             HostGridCreate(kGridWindow);
+             const std::string status = number(ITABCOPYTOGRID(t, kGridWindow));
+             const std::string grid = gridText();
+             HostGridDestroy(kGridWindow);
+             return status + "/" + grid;
+         },
+         gridCopy, gridEmpty},
+        {"VTSSPUT(sheet,2,1,\"Birne\")",
+         [](KoltraTable) { return onSheet([](int32_t sheet) { return number(VTSSPUT(sheet, 2, 1, "Birne")); }); },
+         vtssPut, vtssPutNeutral},
+        {"VTSSGET(sheet,1,1)",
+         [](KoltraTable) {
+             const int32_t sheet = filledSheet();
+             const std::string got = text(VTSSGET(sheet, 1, 1));
+             VtssFreeSheet(sheet);
+             return got;
+         },
+         "Apfel", ""},
+        {"ITABCOPYTOVTSS(t,sheet)",
+         [](KoltraTable t) { return onSheet([t](int32_t sheet) { ITABCOPYTOVTSS(t, sheet); return std::string(); }); },
+         toSheet, emptySheet},
+        {"ITABCOPYDATATOVTSS(t,sheet)",
+         [](KoltraTable t) {
+             return onSheet([t](int32_t sheet) { ITABCOPYDATATOVTSS(t, sheet); return std::string(); });
+         },
+         dataToSheet, emptySheet},
+        {"ITABTOVTSS(t,sheet,0x700000-8+2)",
+         [](KoltraTable t) {
+             return onSheet([t](int32_t sheet) { ITABTOVTSS(t, sheet, 0x700000 - 8 + 2); return std::string(); });
+         },
+         toSheet, emptySheet},
+        {"ITABCOPYFROMVTSS(sheet)",
+         [](KoltraTable) {
+             const int32_t sheet = filledSheet();
+             const std::string got = madeTable(ITABCOPYFROMVTSS(sheet));
+             VtssFreeSheet(sheet);
+             return got;
+         },
+         "2x2|||||Apfel|1.25|||-300", "no table"},
         // Check characters and ciphers.
         {"MODULUS10(\"7992739871\")", [](KoltraTable) { return text(MODULUS10("7992739871")); }, "79927398713", ""},
         {"MODULUS10CALC(\"7992739871\")", [](KoltraTable) { return text(MODULUS10CALC("7992739871")); }, "3", ""},
@@ -350,6 +597,8 @@ TEST(AllocationFailureSweep, EveryRefusalGivesTheResultOrTheNeutralOneAndLeavesT
         }
     }
     PlatformSetTickSource(nullptr);
+    PlatformSetDebugOutputHandler(nullptr);
+    PlatformDestroyWindow(window);
     EXPECT_EQ(HostStringsAlive(), 0);
     EXPECT_EQ(FarBytesInUse(), heapAtStart);
     RecordProperty("failure_points", failurePoints);

@@ -197,6 +197,8 @@ TEST(DosView, FilesAreReadAndWrittenByDosName)
         int error;
     } refusals[] = {
         {"SUB", DOS_OPEN_READ, EISDIR},
+        {"PIPE", DOS_OPEN_READ, ENXIO},  // a FIFO: refused at once, not waited on
+        {"PIPE", DOS_OPEN_WRITE, ENXIO},  // no reader at the other end
         {"MISSING.TXT", DOS_OPEN_READ, ENOENT},
         {"README.TXT", 3, EINVAL},
         {"README.TXT", -1, EINVAL},

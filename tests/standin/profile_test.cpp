@@ -131,6 +131,10 @@ TEST(Profile, WritesKeepEveryOtherLine)
         {"[A]\rx=1\ry=2\r", "A", "y", "3", 1, "[A]\rx=1\ry=3\r"},
         {"[A]\nx=1\n[a]\nx=2\n", "a", "x", "9", 1, "[A]\nx=9\n[a]\nx=2\n"},  // the first section
         {"[A]\nx=1\n", "A", "x", "1", 1, "[A]\nx=1\n"},
+        // A value bringing its own blanks replaces the old ones, so that writing it
+        // again changes nothing (keeping both widened the line at every write).
+        {"[A]\nx= \t1\n", "A", "x", "  2", 1, "[A]\nx=  2\n"},
+        {"[A]\nx=  2\n", "A", "x", "  2", 1, "[A]\nx=  2\n"},
         // A new key after the section's last key line, a new section at the end.
         {"[A]\nx=1\n\n; tail\n[B]\n", "A", "n", "v", 1, "[A]\nx=1\nn=v\r\n\n; tail\n[B]\n"},
         {"[A]\n; c\n[B]\n", "A", " n ", "v", 1, "[A]\nn=v\r\n; c\n[B]\n"},

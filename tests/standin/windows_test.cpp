@@ -11,12 +11,12 @@ namespace {
 
 struct Seen {
     uint16_t window, message, wParam;
-    int32_t lParam;
+    intptr_t lParam;
     bool operator==(const Seen &) const = default;
 };
 std::vector<Seen> seen;
 
-int32_t record(uint16_t w, uint16_t m, uint16_t wp, int32_t lp)
+int32_t record(uint16_t w, uint16_t m, uint16_t wp, intptr_t lp)
 {
     seen.push_back({w, m, wp, lp});
     return m + 1;

@@ -170,12 +170,12 @@ struct Notices {
     std::string section;
 } notices;
 
-int32_t recordNotice(uint16_t, uint16_t message, uint16_t wParam, int32_t lParam)
+int32_t recordNotice(uint16_t, uint16_t message, uint16_t wParam, intptr_t lParam)
 {
     if (message == WM_WININICHANGE) {
         ++notices.count;
         notices.wParam = wParam;
-        notices.section = lParam ? reinterpret_cast<const char *>(static_cast<uintptr_t>(lParam)) : "(none)";
+        notices.section = lParam ? reinterpret_cast<const char *>(lParam) : "(none)";
     }
     return 0;
 }
@@ -207,9 +207,7 @@ TEST(ProfileExports, ChangesToWinIniAreAnnounced)
             EXPECT_EQ(notices.count, c.announced ? 2 : 0);  // each window once
             if (c.announced) {
                 EXPECT_EQ(notices.wParam, 0);
-#ifdef __x86_64__
                 EXPECT_EQ(notices.section, "Colors");
-#endif
             }
         }
     }

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -193,6 +194,30 @@ TEST_F(TableFileExports, ReadersThroughTheLibrary)
         EXPECT_EQ(lastError(), 0);
     }
     EXPECT_EQ(ITABREAD(nullptr, 0, 0), nullptr);
+}
+
+// Opening a FIFO for reading waits for a writer; the readers must give up at once
+// instead. An alarm ends the test program should a reader wait after all.
+TEST_F(TableFileExports, ReadersGiveUpOnWhatIsNotARegularFile)
+{
+    ASSERT_EQ(mkfifo(folder.host("pipe").c_str(), 0600), 0);
+    const std::string pipe = folder.dos("pipe");
+    struct Case {
+        const char *name;
+        std::string from;
+    } cases[] = {{"C:\\dev\\null", "/dev/null"}, {pipe.c_str(), "a FIFO"}};
+    alarm(20);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        for (int16_t mode : {0, 1, 2, 4}) {
+            EXPECT_EQ(ITABREAD(c.name, mode, ';'), nullptr) << "mode " << mode;
+        }
+        EXPECT_EQ(ITABREADFMT(c.name, "AAB", 0), nullptr);
+        EXPECT_EQ(take(INIFILEGETSTRING(c.name, "s", "k")), "");
+        EXPECT_EQ(INIFILEPUTSTRING(c.name, "s", "k", "v"), 0);
+    }
+    alarm(0);
+    EXPECT_EQ(lastError(), 0);
 }
 
 TEST_F(TableFileExports, NegativeModeListsADirectoryAsItabdir)

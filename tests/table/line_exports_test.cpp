@@ -120,7 +120,8 @@ TEST_F(LineExports, Copy)
 
 // Copying into a table of 65 534 columns needs a line block of about 1 MiB for every
 // destination line; past the heap's limit the blocks are refused and those lines stay
-// unallocated, as with any refused line block.
+// unallocated, as with any refused line block. The copy then gives the neutral 0, not
+// a line count that would pass for a whole copy.
 TEST_F(LineExports, CopyIntoAVeryWideTableStopsAtTheHeapLimit)
 {
     const int64_t start = FarBytesInUse();
@@ -129,7 +130,7 @@ TEST_F(LineExports, CopyIntoAVeryWideTableStopsAtTheHeapLimit)
     KoltraTable source = ITABNEW(1, 1);
     ITABPUT(source, 1, 1, "x");
     KoltraTable wide = ITABNEW(-1, -2);  // 65 535 lines of 65 534 columns
-    EXPECT_EQ(ITABCOPY(source, 1, wide, 1, -1), -1);
+    EXPECT_EQ(ITABCOPY(source, 1, wide, 1, -1), 0);
     EXPECT_LE(FarBytesInUse(), limit);
     EXPECT_GT(FarBytesInUse(), limit - (2 << 20));  // it filled what it could
     EXPECT_EQ(take(ITABGET(wide, 1, 1)), "x");
