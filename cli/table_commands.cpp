@@ -159,9 +159,6 @@ void addTableCommands(CLI::App &app)
     sortCmd->add_option("-o,--output", *sorted,
                         "where to write: a file in the input's format (binary stays binary, text becomes CSV), or - for CSV on standard output");
     sortCmd->callback([=] {
-        // The parser writes the --smart flag through a reference: holding it here keeps
-        // it alive as long as the command (the default order needs no test of it).
-        (void)smart;
         OwnedTable t(readTable(*sort));
         int16_t key = static_cast<int16_t>(*descending ? -*column : *column);
         if (*fast && !*smart)  // the flags exclude each other; smart is the default
