@@ -131,6 +131,7 @@ TEST(TextLimits, TablesKeepTheirCellsAndFindNothing)
     EXPECT_EQ(ITABFIND(t, over.c_str(), 1, 1, 2048), 0);
     EXPECT_EQ(ITABFINDGE(t, over.c_str(), 1), 0);
     EXPECT_EQ(ITABFIND(t, longest.c_str(), 1, 1, 0), 3);
+    EXPECT_EQ(ITABWRITE(t, over.c_str(), 0, 0), -1);  // no such file name: a failure
     EXPECT_EQ(lastError(), 0);
     ITABDELETE(&t);
     EXPECT_EQ(HostStringsAlive(), 0);
