@@ -1,18 +1,16 @@
 // The spreadsheet bridge: a 32767 x 8 table into a sheet and saved as .xlsx, beside
 // Python's openpyxl in write-only mode writing the same cells in the same layout (goal:
-// 5 times faster); the time per cell of a copy into a sheet and back; and the property
-// calls per second of a grid copy. Times are CPU seconds of the work on both sides (the
+// 5 times faster, a ratio of 0.2 or less); the time per cell of a copy into a sheet and
+// back; and the property calls per second of a grid copy. Times are CPU seconds of the work on both sides (the
 // machine may be shared); the peer runs in a subprocess and reports its own, without
 // the interpreter's start or the reading of its input.
-#include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <string>
 
+#include "bench_support.h"
 #include "koltra.h"
 #include "koltravtss.h"
 #include "vtssdll.h"
@@ -98,19 +96,8 @@ void BM_openpyxl_write_only(benchmark::State &state)
         }
     std::fclose(f);
     // One subprocess for all rounds; each round reports its CPU seconds.
-    const std::string command = std::string(KOLTRA_PYTHON) + " " + KOLTRA_PEER_SCRIPT + " " + cells + " " + out +
-                                " " + std::to_string(state.max_iterations);
-    FILE *peer = popen(command.c_str(), "r");
-    for (auto _ : state) {
-        double seconds = 0;
-        if (!peer || std::fscanf(peer, "%lf", &seconds) != 1) {
-            state.SkipWithError("the openpyxl peer did not run (Debian: python3-openpyxl)");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
-    if (peer)
-        pclose(peer);
+    bench_support::externalRounds(state, std::string(KOLTRA_PYTHON) + " " + KOLTRA_PEER_SCRIPT + " " + cells + " " + out,
+                                  "the openpyxl peer did not run (Debian: python3-openpyxl)");
     std::remove(cells.c_str());
     std::remove(out.c_str());
     state.counters["cells"] = static_cast<double>(kLines) * kColumns;
@@ -126,9 +113,7 @@ void BM_ITABCOPYTOVTSS_ITABCOPYFROMVTSS(benchmark::State &state)
         ITABDELETE(&back);
     }
     VtssFreeSheet(sheet);
-    state.counters["per_cell"] = benchmark::Counter(static_cast<double>(kLines) * kColumns,
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    bench_support::perCall(state, static_cast<int64_t>(kLines) * kColumns, "per_cell");
 }
 
 void BM_ITABCOPYTOGRID(benchmark::State &state)
@@ -143,35 +128,6 @@ void BM_ITABCOPYTOGRID(benchmark::State &state)
     HostGridDestroy(kGridWindow);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio() const
-    {
-        auto ours = find("BM_ITABCOPYTOVTSS_SaveXlsx"), theirs = find("BM_openpyxl_write_only");
-        if (ours <= 0 || theirs <= 0)
-            return;
-        std::printf("\nITABCOPYTOVTSS + .xlsx save is %.1f times as fast as openpyxl write-only (goal: 5 or more)\n",
-                    theirs / ours);
-    }
-
-private:
-    double find(const std::string &prefix) const
-    {
-        for (const auto &[name, s] : seconds_)
-            if (name.rfind(prefix, 0) == 0)
-                return s;
-        return 0;
-    }
-    std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 BENCHMARK(BM_ITABCOPYTOVTSS_SaveXlsx)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -181,10 +137,12 @@ BENCHMARK(BM_ITABCOPYTOGRID)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runWithRatios(
+        argc, argv,
+        {{.ours = "BM_ITABCOPYTOVTSS_SaveXlsx/iterations:5/manual_time",
+          .peer = "BM_openpyxl_write_only/iterations:3/manual_time",
+          .what = "a 32767 x 8 table into a sheet saved as .xlsx / openpyxl write-only writing the same cells, "
+                  "CPU seconds of the work on both sides",
+          .goal = 0.2,
+          .reportedTime = true}});
 }

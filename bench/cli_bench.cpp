@@ -5,20 +5,21 @@
 //  - `koltra convert` of the CSV form back to CSV, beside python3 with the csv module
 //    reading the same CSV and writing it back.
 // Each benchmark starts one process per iteration and waits for it; both sides read the
-// same input and write a file of the same content. The ratios are printed at the end.
-#include <benchmark/benchmark.h>
-
+// same input and write a file of the same content. The time of an iteration is the CPU
+// time the child process used (user and system), so that a shared machine disturbs it
+// little; the ratios are printed at the end.
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "koltra.h"
 
 extern char **environ;
@@ -59,12 +60,22 @@ void makeData()
     }
 }
 
+double childSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs one process to its end and reports the CPU time it used as the iteration's time.
 void runProcess(benchmark::State &state, const std::vector<std::string> &arguments)
 {
     std::vector<char *> argv;
     for (const std::string &a : arguments)
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
+    const double before = childSeconds();
     pid_t pid;
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
         state.SkipWithError("cannot start the process");
@@ -72,6 +83,7 @@ void runProcess(benchmark::State &state, const std::vector<std::string> &argumen
     }
     int status = 0;
     waitpid(pid, &status, 0);
+    state.SetIterationTime(childSeconds() - before);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         state.SkipWithError(("failed: " + arguments[0] + " " + arguments[1]).c_str());
 }
@@ -116,41 +128,31 @@ void BM_PythonCsvModuleCsvToCsv(benchmark::State &state)
         runProcess(state, {"python3", "-c", kPythonCsv, csvFile, folder + "/out4.csv"});
 }
 
-BENCHMARK(BM_CliConvertBinaryToCsv)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PythonPackageConvertBinaryToCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CliCsvToCsv)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PythonCsvModuleCsvToCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Keeps each benchmark's time per iteration, to print the ratios after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (!r.error_occurred && r.iterations)
-                seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+BENCHMARK(BM_CliConvertBinaryToCsv)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PythonPackageConvertBinaryToCsv)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliCsvToCsv)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PythonCsvModuleCsvToCsv)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
     setenv("PYTHONPATH", KOLTRA_PYTHON_DIR, 1);
     setenv("KOLTRA_LIB_DIR", KOLTRA_LIB_DIR, 1);
     makeData();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char *slow, const char *fast) {
-        auto s = reporter.seconds.find(slow), f = reporter.seconds.find(fast);
-        if (s != reporter.seconds.end() && f != reporter.seconds.end())
-            std::printf("%-40s %6.2fx faster than %s\n", fast, s->second / f->second, slow);
-    };
-    ratio("BM_PythonPackageConvertBinaryToCsv/iterations:3", "BM_CliConvertBinaryToCsv/iterations:5");
-    ratio("BM_PythonCsvModuleCsvToCsv/iterations:3", "BM_CliCsvToCsv/iterations:5");
+    int status = bench_support::runWithRatios(
+        argc, argv,
+        {{.ours = "BM_CliConvertBinaryToCsv/manual_time",
+          .peer = "BM_PythonPackageConvertBinaryToCsv/manual_time",
+          .what = "a 65 000 x 8 binary table file to CSV: koltra convert / the Python package's objects, "
+                  "the child processes' CPU time on both sides",
+          .reportedTime = true},
+         {.ours = "BM_CliCsvToCsv/manual_time",
+          .peer = "BM_PythonCsvModuleCsvToCsv/manual_time",
+          .what = "that CSV read and written back: koltra convert / Python's csv module, "
+                  "the child processes' CPU time on both sides",
+          .goal = 0.2,
+          .reportedTime = true}});
     std::string cleanup = "rm -rf " + folder;
-    return std::system(cleanup.c_str()) == 0 ? 0 : 1;
+    return std::system(cleanup.c_str()) == 0 ? status : 1;
 }

@@ -4,24 +4,21 @@
 //    one fstatat per entry, in plain C (the floor: the least a listing with sizes and
 //    dates can cost);
 //  - the same listing against Python's [(e.name, e.stat()) for e in os.scandir(d)], run
-//    as a subprocess that times itself in CPU seconds (best of its runs);
+//    as a subprocess that reports the CPU seconds of each listing as its time;
 //  - FILEGETSIZE of one file by its exact name against one stat of its host path.
 // The folder is made under /tmp for the run and removed afterwards; drive B: points at
 // it. Ratios use CPU time, since the machine may be shared.
-#include <benchmark/benchmark.h>
-
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 
+#include "bench_support.h"
 #include "koltra.h"
 #include "platform/dos_view.h"
 
@@ -99,81 +96,44 @@ void BM_stat(benchmark::State &state)
     }
 }
 
-// Python's CPU seconds for one listing with stat, best of its runs; a negative value
-// when Python cannot be run.
-double pythonScandirSeconds()
+// The same listing in Python, in a subprocess that times each round's CPU seconds
+// (process_time) and checks the count.
+void BM_python_scandir_stat(benchmark::State &state)
 {
-    const std::string command =
-        "python3 -c \"import os, time, sys\n"
-        "d = sys.argv[1]\n"
-        "best = 1e9\n"
-        "for _ in range(30):\n"
-        "    t = time.process_time()\n"
-        "    entries = [(e.name, e.stat()) for e in os.scandir(d)]\n"
-        "    best = min(best, time.process_time() - t)\n"
-        "assert len(entries) == " + std::to_string(kFiles) + "\n"
-        "print(best)\" " + folder;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p)
-        return -1;
-    double seconds = -1;
-    if (std::fscanf(p, "%lf", &seconds) != 1)
-        seconds = -1;
-    pclose(p);
-    return seconds;
+    const std::string script = "import os, sys, time\n"
+                               "for _ in range(int(sys.argv[2])):\n"
+                               "    t = time.process_time()\n"
+                               "    entries = [(e.name, e.stat()) for e in os.scandir(sys.argv[1])]\n"
+                               "    seconds = time.process_time() - t\n"
+                               "    if len(entries) != " + std::to_string(kFiles) + ":\n"
+                               "        sys.exit(\"wrong count\")\n"
+                               "    print(seconds, flush=True)\n";
+    bench_support::externalRounds(state, "python3 -c '" + script + "' " + folder, "python3 did not list the folder");
+    state.SetItemsProcessed(state.iterations() * kFiles);
 }
-
-// The console report, keeping each benchmark's CPU time per iteration (in its own
-// unit) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                seconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double perIteration(const char *name) const
-    {
-        auto it = seconds_.find(name);
-        return it == seconds_.end() ? -1 : it->second;
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
 
 }  // namespace
 
 BENCHMARK(BM_ITABDIR)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_readdir_fstatat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_python_scandir_stat)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FILEGETSIZE)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_stat)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
     makeFolder();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    const double listing = reporter.perIteration("BM_ITABDIR");
-    const double floor = reporter.perIteration("BM_readdir_fstatat");
-    const double size = reporter.perIteration("BM_FILEGETSIZE");
-    const double oneStat = reporter.perIteration("BM_stat");
-    const double python = pythonScandirSeconds() * 1e3;  // in milliseconds, as the listings
-    std::printf("\n");
-    if (listing > 0 && floor > 0)
-        std::printf("ITABDIR *.* mode 0, %d files: %.2f times the CPU time of opendir/readdir/fstatat (goal: 2 or less)\n",
-                    kFiles, listing / floor);
-    if (listing > 0 && python > 0)
-        std::printf("Python os.scandir + stat: %.3f ms CPU per listing; ITABDIR takes %.2f times that (goal: below 1)\n",
-                    python, listing / python);
-    if (size > 0 && oneStat > 0)
-        std::printf("FILEGETSIZE by exact name: %.2f times the CPU time of one stat (goal: 5 or less)\n", size / oneStat);
-    benchmark::Shutdown();
+    const int status = bench_support::runWithRatios(
+        argc, argv,
+        {{"BM_ITABDIR", "BM_readdir_fstatat",
+          "*.* mode 0 of 10 000 files / one opendir-readdir pass with an fstatat per entry", 2},
+         {.ours = "BM_ITABDIR",
+          .peer = "BM_python_scandir_stat/manual_time",
+          .what = "the same listing / Python's os.scandir with e.stat(), CPU seconds on both sides",
+          .goal = 1,
+          .peerReportedTime = true},
+         {"BM_FILEGETSIZE", "BM_stat", "one file's size by its exact name / one stat of its host path", 5}});
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-    return 0;
+    return status;
 }

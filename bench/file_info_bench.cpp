@@ -1,9 +1,8 @@
 // ITABFILEINFO of the real zlib1.dll builds (32- and 64-bit, Debian's libz-mingw-w64),
 // reported as time per call, beside its parts: the version library's size and fill
 // calls by DOS name, and the version block built from the file's bytes already in
-// memory (the parse alone, no file access).
-#include <benchmark/benchmark.h>
-
+// memory (the parse alone, no file access). The ratios show what ITABFILEINFO adds to
+// the version library's calls.
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -73,4 +72,12 @@ BENCHMARK(BM_VersionBlockFromMemory)->Arg(0)->Arg(1)->ArgName("64bit")->Unit(ben
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return bench_support::runWithRatios(
+        argc, argv,
+        {{"BM_ITABFILEINFO/64bit:0", "BM_VersionLibraryByName/64bit:0",
+          "the 32-bit zlib1.dll's table / the version library's size and fill calls by name"},
+         {"BM_ITABFILEINFO/64bit:1", "BM_VersionLibraryByName/64bit:1",
+          "the 64-bit zlib1.dll's table / the version library's size and fill calls by name"}});
+}

@@ -8,9 +8,10 @@
 //  - both sorts on a 65 535-line table with distinct keys in random order and nearly
 //    sorted (sorted, then one larger line added at the top); the fast sort on such a
 //    table in which two lines share a key; and the smart sort of tables whose
-//    lines are mostly unallocated, at two sizes. The ratios printed at the end show
-//    whether nearly sorted input costs more than random input (goal: 2 or less) and
-//    how the time grows with the line count.
+//    lines are mostly unallocated, at two sizes.
+// The ratios printed at the end set each sort beside its peer, column by column, and
+// show whether nearly sorted input costs more than random input (goal: 2 or less) and
+// how the time grows with the line count.
 // The table has 4 columns of generated text (fixed seed): names with accents and
 // AE, O-slash and A-ring in both cases, codes with embedded numbers, signed decimals,
 // and a column mixing all three; every column has some empty cells. Each sort runs on
@@ -367,42 +368,6 @@ void BM_SmartSortMostlyUnallocated(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * lines);
 }
 
-// The console report, keeping each benchmark's CPU time for the ratios (the machine
-// may be shared, which disturbs wall-clock times more).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                seconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatios() const
-    {
-        std::printf("\n");
-        ratio("BM_FastSortDistinct/order:1", "BM_FastSortDistinct/order:0",
-              "ITABFASTSORT, nearly sorted / random (goal: 2 or less)");
-        ratio("BM_SmartSortDistinct/order:1", "BM_SmartSortDistinct/order:0",
-              "ITABSMARTSORT, nearly sorted / random (goal: 2 or less)");
-        ratio("BM_FastSortSharedKeys/order:1", "BM_FastSortSharedKeys/order:0",
-              "ITABFASTSORT with two equal keys on differing lines, nearly sorted / random (the quicksort's own)");
-        ratio("BM_SmartSortMostlyUnallocated/lines:32000", "BM_SmartSortMostlyUnallocated/lines:16000",
-              "ITABSMARTSORT of mostly unallocated lines, 32 000 / 16 000 lines (n log n: about 2.1; quadratic: 4)");
-    }
-
-private:
-    void ratio(const char *top, const char *bottom, const char *what) const
-    {
-        auto a = seconds_.find(top);
-        auto b = seconds_.find(bottom);
-        if (a != seconds_.end() && b != seconds_.end())
-            std::printf("%s: %.2f\n", what, a->second / b->second);
-    }
-
-    std::map<std::string, double> seconds_;
-};
-
 void columns(benchmark::internal::Benchmark *b)
 {
     b->ArgName("column")->DenseRange(1, kColumns)->Unit(benchmark::kMillisecond);
@@ -423,10 +388,21 @@ BENCHMARK(BM_SmartSortMostlyUnallocated)->ArgName("lines")->Arg(16000)->Arg(3200
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-    return 0;
+    std::vector<bench_support::Ratio> ratios;
+    for (const char *c : {"1", "2", "3", "4"}) {
+        ratios.push_back({std::string("BM_SmartSort/column:") + c, std::string("BM_IcuCollatorSort/column:") + c,
+                          "ITABSMARTSORT / collator keys and std::sort"});
+        ratios.push_back({std::string("BM_FastSort/column:") + c, std::string("BM_StdSortStrings/column:") + c,
+                          "ITABFASTSORT / std::sort of std::string"});
+    }
+    // Growth ratios: the same sort on two inputs.
+    ratios.push_back({"BM_FastSortDistinct/order:1", "BM_FastSortDistinct/order:0",
+                      "ITABFASTSORT, nearly sorted / random", 2.0});
+    ratios.push_back({"BM_SmartSortDistinct/order:1", "BM_SmartSortDistinct/order:0",
+                      "ITABSMARTSORT, nearly sorted / random", 2.0});
+    ratios.push_back({"BM_FastSortSharedKeys/order:1", "BM_FastSortSharedKeys/order:0",
+                      "ITABFASTSORT with two equal keys on differing lines, nearly sorted / random (the quicksort's own)"});
+    ratios.push_back({"BM_SmartSortMostlyUnallocated/lines:32000", "BM_SmartSortMostlyUnallocated/lines:16000",
+                      "ITABSMARTSORT of mostly unallocated lines, 32 000 / 16 000 lines (n log n: about 2.1; quadratic: 4)"});
+    return bench_support::runWithRatios(argc, argv, ratios);
 }

@@ -131,27 +131,19 @@ void Progress::step(long done)
     std::fflush(stderr);
 }
 
-std::string csvRecord(const std::vector<std::string> &cells)
+void appendCsvField(std::string &out, std::string_view field)
 {
-    std::string out;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const std::string &c = cells[i];
-        if (i)
-            out += ',';
-        if (c.find_first_of(",\"\r\n") == std::string::npos) {
-            out += c;
-            continue;
-        }
-        out += '"';
-        for (char ch : c) {
-            if (ch == '"')
-                out += '"';
-            out += ch;
-        }
-        out += '"';
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.append(field);
+        return;
     }
-    out += "\r\n";
-    return out;
+    out += '"';
+    for (char ch : field) {
+        if (ch == '"')
+            out += '"';
+        out += ch;
+    }
+    out += '"';
 }
 
 }  // namespace cli

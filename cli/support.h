@@ -83,8 +83,9 @@ private:
     bool active_;
 };
 
-// One CSV record (comma separated, quoted where needed, CR LF ended).
-std::string csvRecord(const std::vector<std::string> &cells);
+// Appends one CSV field to `out`: quoted, with its quotes doubled, when it holds a comma,
+// a quote or a line end. Records are comma separated and end in CR LF.
+void appendCsvField(std::string &out, std::string_view field);
 
 }  // namespace cli
 

@@ -67,17 +67,28 @@ KoltraTable readTable(const Source &s)
 
 void writeCsv(const OwnedTable &t, Output &out, bool titles)
 {
-    int lines = t.lines(), columns = t.columns();
+    const int lines = t.lines(), columns = t.columns();
+    const bool person = out.toTerminal();
     Progress progress("writing", lines);
-    std::vector<std::string> cells(columns);
-    bool person = out.toTerminal();
+    std::string record, block;
     for (int line = titles ? 0 : 1; line <= lines; ++line) {
-        for (int c = 1; c <= columns; ++c)
-            cells[c - 1] = t.cell(line, c);
-        std::string record = csvRecord(cells);
-        out.write(person ? forPerson(record, out.stream()) : record);
+        record.clear();
+        for (int c = 1; c <= columns; ++c) {
+            if (c > 1)
+                record += ',';
+            HostString cell = ITABGET(t.get(), static_cast<int16_t>(line), static_cast<int16_t>(c));
+            appendCsvField(record, std::string_view(HostStringData(cell), HostStringLength(cell)));
+            HostStringFree(cell);
+        }
+        record += "\r\n";
+        block += person ? forPerson(record, out.stream()) : record;
+        if (block.size() >= 64 * 1024) {
+            out.write(block);
+            block.clear();
+        }
         progress.step(line);
     }
+    out.write(block);
 }
 
 // Writes a table where `path` names, as `format` (bin, text or csv).
@@ -150,7 +161,7 @@ void addTableCommands(CLI::App &app)
     sortCmd->callback([=] {
         OwnedTable t(readTable(*sort));
         int16_t key = static_cast<int16_t>(*descending ? -*column : *column);
-        if (*fast)
+        if (*fast && !*smart)  // the flags exclude each other; smart is the default
             ITABFASTSORT(t.get(), key);
         else
             ITABSMARTSORT(t.get(), key);

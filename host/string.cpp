@@ -9,9 +9,6 @@
 namespace koltra {
 
 namespace {
-// The one buffer shared by every empty value of this library; never freed.
-char sharedEmptyText[1] = {0};
-
 // The length of a text operand of a concatenation or append; a text that is too long
 // makes the result too long as well, which leaves it empty.
 int operandLength(const char *text)
@@ -51,11 +48,9 @@ void String::free(char *data, int capacity)
         FarFree(data, static_cast<size_t>(capacity) + 1);
 }
 
-String::String() noexcept : data_(sharedEmptyText), length_(0), capacity_(0) {}
-
 String::String(String &&other) noexcept : data_(other.data_), length_(other.length_), capacity_(other.capacity_)
 {
-    other.data_ = sharedEmptyText;
+    other.data_ = sharedEmptyText_;
     other.length_ = other.capacity_ = 0;
 }
 
@@ -64,7 +59,7 @@ String &String::operator=(String &&other) noexcept
     if (this != &other) {
         release();
         adopt(other.data_, other.length_, other.capacity_);
-        other.data_ = sharedEmptyText;
+        other.data_ = sharedEmptyText_;
         other.length_ = other.capacity_ = 0;
     }
     return *this;
@@ -77,15 +72,9 @@ void String::adopt(char *data, int length, int capacity) noexcept
     capacity_ = static_cast<int16_t>(capacity);
 }
 
-void String::makeEmpty() noexcept { adopt(sharedEmptyText, 0, 0); }
 
-void String::release() noexcept
-{
-    free(data_, capacity_);
-    makeEmpty();
-}
 
-bool String::usesSharedEmpty() const { return data_ == sharedEmptyText; }
+bool String::usesSharedEmpty() const { return data_ == sharedEmptyText_; }
 
 String String::fromText(const char *text)
 {

@@ -42,7 +42,7 @@ public:
     // grows. Each library has its own count, as it has its own copy of this class.
     static uint32_t refusals() { return refusedRequests_; }
 
-    String() noexcept;  // the empty value (makeEmpty)
+    String() noexcept : data_(sharedEmptyText_), length_(0), capacity_(0) {}  // the empty value (makeEmpty)
     ~String() { release(); }
     String(String &&other) noexcept;
     String &operator=(String &&other) noexcept;
@@ -65,7 +65,11 @@ public:
     // A whole copy.
     String copy() const { return fromRange(*this, 0, length_); }
 
-    void makeEmpty() noexcept;
+    void makeEmpty() noexcept
+    {
+        data_ = sharedEmptyText_;
+        length_ = capacity_ = 0;
+    }
     // Copies n bytes in; keeps the buffer when its capacity suffices.
     void assignBytes(const char *bytes, int n);
     void assign(const String &s) { assignBytes(s.data_, s.length_); }
@@ -82,7 +86,20 @@ public:
     // changed.
     void setLength(int n);
     // Frees the buffer unless it is the shared one; the value becomes empty.
-    void release() noexcept;
+    void release() noexcept
+    {
+        if (capacity_ > 0)
+            free(data_, capacity_);
+        makeEmpty();
+    }
+    // Takes over a far-heap buffer of exactly n + 1 bytes (n >= 1) holding n bytes and
+    // a 0, as the value's own allocation would have made it. The value must hold no
+    // buffer of its own; builders of many cells at once use this.
+    void adoptExact(char *buffer, int n) noexcept
+    {
+        data_ = buffer;
+        length_ = capacity_ = static_cast<int16_t>(n);
+    }
 
     const char *data() const { return data_; }
     char *data() { return data_; }
@@ -104,6 +121,8 @@ private:
     void adopt(char *data, int length, int capacity) noexcept;
 
     static inline uint32_t refusedRequests_ = 0;
+    // The one buffer shared by every empty value of this library; never freed.
+    static inline char sharedEmptyText_[1] = {0};
 
     char *data_;
     int16_t length_;

@@ -126,11 +126,14 @@ KOLTRA_API int16_t ITABFINDGE(KoltraTable table, const char *text, int16_t colum
    (AE, O-slash and A-ring after Z), with embedded numbers by value; upper case before
    lower case where all else is equal, and equal texts keep their order. A negative
    column -c sorts column c in descending order. Column 0 of every line receives the
-   line's collation key. Shows the wait cursor. */
+   line's collation key. When memory for the keys is refused the table is left exactly
+   as it was: lines in their order, column 0 with its texts, unallocated lines still
+   unallocated. Shows the wait cursor. */
 KOLTRA_API void ITABSMARTSORT(KoltraTable table, int16_t column);
 /* Sorts lines 1..last by the raw bytes of `column` (unsigned byte order); a negative
    column -c sorts column c descending. Unallocated lines come first ascending, last
-   descending. Equal cells may change order. Shows the wait cursor. */
+   descending. Equal cells may change order. Needs no memory to reach its order: a
+   refused allocation only makes it slower. Shows the wait cursor. */
 KOLTRA_API void ITABFASTSORT(KoltraTable table, int16_t column);
 
 /* ---- Tables: files ---- */
@@ -196,8 +199,10 @@ KOLTRA_API KoltraTable ITABENVSTRING(const char *name);
    Columns: File, Ext, Size, Date (YYYYMMDD), Time (HH:MM:SS), Attr (letters A D H R S
    at positions 1..5); a directory's name ends in "\". Drive letters name host folders
    (KOLTRA_DRIVE_A..Z; C: is "/"), names match without regard to case, entries come in
-   byte order of their names. A table without lines when nothing matches; 0 only when
-   no table could be made. `reserved` is ignored. Shows the wait cursor. */
+   byte order of their names. A table without lines when nothing matches; 0 when no
+   table could be made or memory for any part of the listing was refused (a listing
+   short of a line or a text is never handed out). `reserved` is ignored. Shows the
+   wait cursor. */
 KOLTRA_API KoltraTable ITABDIR(const char *pattern, int16_t reserved, int16_t mode);
 /* ---- Tables: grid control ---- */
 

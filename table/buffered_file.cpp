@@ -123,6 +123,31 @@ int32_t BufferedFile::skipLine()
     return static_cast<int32_t>(length);
 }
 
+uint32_t BufferedFile::skipLines(uint32_t limit)
+{
+    lineLength_ = 0;
+    uint32_t n = 0;
+    while (n < limit) {
+        if (static_cast<int32_t>(bufferPos_) > lastIndex_) {
+            if (atEndOfFile() || lineTooLong_)
+                break;
+            fill();
+            if (lastIndex_ < 0)
+                break;
+        }
+        size_t pos = bufferPos_;
+        const size_t end = static_cast<size_t>(lastIndex_) + 1;
+        while (n < limit && pos < end) {
+            ++n;
+            // Raw content may lack a final LF: then the rest of the buffer is the line.
+            const void *lf = std::memchr(buffer_ + pos, kLineFeed, end - pos);
+            pos = lf ? static_cast<size_t>(static_cast<const char *>(lf) - buffer_) + 1 : end + 1;
+        }
+        bufferPos_ = static_cast<uint32_t>(pos);
+    }
+    return n;
+}
+
 int32_t BufferedFile::readLine(String &line)
 {
     const int32_t length = skipLine();

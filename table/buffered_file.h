@@ -25,6 +25,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "host/byte_copy.h"
 #include "host/string.h"
 
 namespace koltra {
@@ -67,6 +68,9 @@ public:
     // Scans the next line and returns its length, or -1 at the end of the file (also
     // after a failed read or a line too long for the buffer). line() shows it.
     int32_t skipLine();
+    // As many skipLine calls as there are lines left, at most `limit`: the number of
+    // lines passed. Only line feeds are looked for; line() is left unset.
+    uint32_t skipLines(uint32_t limit);
     // skipLine, then the line's bytes into `line` (empty at the end).
     int32_t readLine(String &line);
     // The line the last skipLine scanned, in place in the buffer: valid until the next
@@ -94,8 +98,7 @@ public:
         char *p = buffer_ + bufferPos_;
         if (kind == kRecordCounted)
             *p++ = static_cast<char>(length & 0xFF);
-        if (length > 0)
-            std::memcpy(p, text.data(), length);
+        copyBytes(p, text.data(), length);
         p += length;
         if (kind == kRecordLine) {
             *p++ = '\r';

@@ -17,7 +17,14 @@ KoltraTable ITABDIR(const char *pattern, int16_t, int16_t mode)
         Table *t = Table::create();
         if (!t)
             return nullptr;
-        ListDirectory(String::fromText(pattern), mode, *t);
+        bool complete = true;
+        ListDirectory(String::fromText(pattern), mode, *t, &complete);
+        // A listing short of a line or a text would pass for another folder's, and the
+        // frame drops a result made after a refusal: no table, and none left behind.
+        if (!complete || frame::refused()) {
+            Table::destroy(t);
+            return nullptr;
+        }
         return frame::handle(t);
     });
 }

@@ -198,8 +198,14 @@ String entryAttributeText()
     return String::fromBytes(text, length);
 }
 
-int16_t ListDirectory(const String &pattern, int16_t mode, Table &table)
+int16_t ListDirectory(const String &pattern, int16_t mode, Table &table, bool *complete)
 {
+    const uint32_t refusalsBefore = String::refusals();
+    bool stored = true;  // every putCell took its text
+    bool unasked = true;
+    if (!complete)
+        complete = &unasked;
+    *complete = true;
     const ModeShape shape = shapeOf(mode);
     if (pattern.empty())
         return 0;
@@ -209,15 +215,16 @@ int16_t ListDirectory(const String &pattern, int16_t mode, Table &table)
     table.redimension(n, shape.columns);
     if (table.lines() != n) {  // the slot array was refused
         endDirectorySearch();
+        *complete = false;
         return 0;
     }
     for (uint16_t c = 1; c <= shape.columns; ++c)
-        table.putCell(0, c, pickField(kTitles, c, -' '));
+        stored &= table.putCell(0, c, pickField(kTitles, c, -' '));
     for (uint32_t line = 1; line <= n; ++line) {
         const uint16_t l = static_cast<uint16_t>(line);
         const String name = nextEntryName();
         if (shape.columns == 1) {
-            table.putCell(l, 1, name);
+            stored &= table.putCell(l, 1, name);
             continue;
         }
         // The name is cut at its first dot; a name that starts with one ("." and ".."
@@ -225,25 +232,25 @@ int16_t ListDirectory(const String &pattern, int16_t mode, Table &table)
         // the cut is the extension, so that a long name with several dots loses nothing.
         const std::string_view whole = name.view();
         const size_t cut = whole.find(whole.substr(0, 1) == "." ? ' ' : '.');
-        table.putCell(l, 1, whole.substr(0, cut));
+        stored &= table.putCell(l, 1, whole.substr(0, cut));
         if (cut != std::string_view::npos)
-            table.putCell(l, 2, whole.substr(cut + 1));
+            stored &= table.putCell(l, 2, whole.substr(cut + 1));
         if (shape.columns >= 3) {
             char digits[16];
             const auto end = std::to_chars(digits, digits + sizeof digits, entrySize()).ptr;
-            table.putCell(l, 3, std::string_view(digits, static_cast<size_t>(end - digits)));
+            stored &= table.putCell(l, 3, std::string_view(digits, static_cast<size_t>(end - digits)));
         }
         char text[8];
         if (shape.columns >= 4) {
             dateText(text);
-            table.putCell(l, 4, std::string_view(text, sizeof text));
+            stored &= table.putCell(l, 4, std::string_view(text, sizeof text));
         }
         if (shape.columns >= 5) {
             timeText(text);
-            table.putCell(l, 5, std::string_view(text, sizeof text));
+            stored &= table.putCell(l, 5, std::string_view(text, sizeof text));
         }
         if (shape.columns >= 6)
-            table.putCell(l, 6, entryAttributeText());
+            stored &= table.putCell(l, 6, entryAttributeText());
     }
     endDirectorySearch();
     uint32_t listed = n;
@@ -251,6 +258,7 @@ int16_t ListDirectory(const String &pattern, int16_t mode, Table &table)
         listed -= removeEntryLine(table, ".\\");
         listed -= removeEntryLine(table, "..\\");
     }
+    *complete = stored && String::refusals() == refusalsBefore;
     return static_cast<int16_t>(listed);
 }
 

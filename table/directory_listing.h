@@ -33,8 +33,10 @@ namespace koltra {
 // number of entry lines, at most 65535 (so read it as unsigned: 65535 comes back as
 // -1). With nothing listed (an empty pattern, no match, a refused slot array) the
 // result is 0 and the table is left as it was, unless the refusal came while
-// redimensioning it.
-int16_t ListDirectory(const String &pattern, int16_t mode, Table &table);
+// redimensioning it. *complete (when given) becomes false when the heap refused any
+// part of the listing (the slot array, a line, a cell, a name): the table may then
+// lack lines or texts and must not be taken for the folder's listing.
+int16_t ListDirectory(const String &pattern, int16_t mode, Table &table, bool *complete = nullptr);
 
 // The walk ListDirectory is made of, over the process-wide find state.
 

@@ -3,7 +3,9 @@
 #include "table/file_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <vector>
 
 #include "table/buffered_file.h"
 #include "text/fields.h"
@@ -15,13 +17,91 @@ namespace {
 constexpr char kSpace = ' ';
 constexpr char kDoubleQuote = '"';
 
-// Counts the lines left with skipLine, at most `limit`. -1 when a line was too long.
+// Counts the lines left, at most `limit`. -1 when a line was too long.
 int64_t countLines(BufferedFile &file, uint32_t limit)
 {
-    uint32_t n = 0;
-    while (n < limit && file.skipLine() >= 0)
-        ++n;
+    const uint32_t n = file.skipLines(limit);
     return file.lineTooLong() ? int64_t{-1} : int64_t{n};
+}
+
+// Runs of spaces at the ends of a cell are measured eight bytes at a time: fixed
+// columns are mostly padding.
+constexpr uint64_t kSpaces = 0x2020202020202020ull;
+
+// The high bit of every byte of v that is not 0.
+inline uint64_t nonZeroBytes(uint64_t v)
+{
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    return (((v & low7) + low7) | v) & ~low7;
+}
+
+// The eight bytes at p, the first in the lowest byte.
+inline uint64_t wordAt(const char *p)
+{
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        w = __builtin_bswap64(w);
+    return w;
+}
+
+size_t trailingSpaces(std::string_view text)
+{
+    size_t n = 0;
+    while (text.size() - n >= 8) {
+        const uint64_t other = nonZeroBytes(wordAt(text.data() + text.size() - n - 8) ^ kSpaces);
+        if (other)
+            return n + static_cast<size_t>(__builtin_clzll(other)) / 8;
+        n += 8;
+    }
+    if (text.size() >= 8 && n < text.size()) {
+        // The rest is shorter than a word: the first word of the text, whose bytes past
+        // the rest are spaces already counted.
+        const uint64_t other = nonZeroBytes(wordAt(text.data()) ^ kSpaces);
+        return other ? text.size() - 8 + static_cast<size_t>(__builtin_clzll(other)) / 8 : text.size();
+    }
+    while (n < text.size() && text[text.size() - n - 1] == kSpace)
+        ++n;
+    return n;
+}
+
+size_t leadingSpaces(std::string_view text)
+{
+    size_t n = 0;
+    while (text.size() - n >= 8) {
+        const uint64_t other = nonZeroBytes(wordAt(text.data() + n) ^ kSpaces);
+        if (other)
+            return n + static_cast<size_t>(__builtin_ctzll(other)) / 8;
+        n += 8;
+    }
+    if (text.size() >= 8 && n < text.size()) {
+        // The rest is shorter than a word: the last word of the text, whose bytes before
+        // the rest are spaces already counted.
+        const uint64_t other = nonZeroBytes(wordAt(text.data() + text.size() - 8) ^ kSpaces);
+        return other ? text.size() - 8 + static_cast<size_t>(__builtin_ctzll(other)) / 8 : text.size();
+    }
+    while (n < text.size() && text[n] == kSpace)
+        ++n;
+    return n;
+}
+
+// stripSpacesInto, inlined into the readers' loops.
+inline __attribute__((always_inline)) std::string_view strippedSpaces(std::string_view text, int16_t mode, char *scratch)
+{
+    if (mode > 3) {
+        // The scratch may be where the text is: bytes only move towards its start.
+        size_t n = 0;
+        for (char ch : text)
+            if (ch != kSpace)
+                scratch[n++] = ch;
+        return std::string_view(scratch, n);
+    }
+    const auto bits = static_cast<uint16_t>(mode);
+    if (bits & 2)
+        text.remove_suffix(trailingSpaces(text));
+    if (bits & 1)
+        text.remove_prefix(leadingSpaces(text));
+    return text;
 }
 
 uint16_t fail(Table &table)
@@ -29,6 +109,18 @@ uint16_t fail(Table &table)
     if (table.lines() > 0 || table.hasSlots())
         table.redimension(0, 0);
     return 0;
+}
+
+// Lines are stored whole, each with one request to the heap. A line too wide for a
+// line block cannot be stored at all, and its cells stay empty; a refusal fails the
+// read, since a table with a line missing would pass for the file's content.
+enum class Stored { kYes, kNotStorable, kRefused };
+
+Stored storeLine(Table &table, uint32_t line, const std::string_view *texts)
+{
+    if (uint32_t(table.columns()) + 1 > UINT16_MAX)
+        return Stored::kNotStorable;
+    return table.putLine(static_cast<uint16_t>(line), texts) ? Stored::kYes : Stored::kRefused;
 }
 
 uint16_t readPlainLines(BufferedFile &file, int16_t strip, Table &table)
@@ -39,10 +131,13 @@ uint16_t readPlainLines(BufferedFile &file, int16_t strip, Table &table)
     file.rewind();
     table.redimension(static_cast<uint16_t>(count), 1);
     std::string scratch;
+    std::string_view texts[2];
     for (uint32_t i = 1; i <= count; ++i) {
         if (file.skipLine() < 0)
             break;  // a failed read ends the file here
-        table.putCell(static_cast<uint16_t>(i), 1, strip ? stripSpaces(file.line(), strip, scratch) : file.line());
+        texts[1] = strip ? stripSpaces(file.line(), strip, scratch) : file.line();
+        if (storeLine(table, i, texts) == Stored::kRefused)
+            return fail(table);
     }
     return table.lines();
 }
@@ -63,27 +158,26 @@ uint16_t readSeparated(BufferedFile &file, uint8_t s, bool titleLine, Table &tab
     table.redimension(static_cast<uint16_t>(lines), static_cast<uint16_t>(columns));
     // The separator byte taken as signed: 128 and above collapse runs.
     const auto code = static_cast<int16_t>(static_cast<int8_t>(s));
+    // texts[0] (column 0) stays empty; quoted fields that lose more than their two
+    // quotes are unquoted into the scratch, which holds a whole line.
+    std::vector<std::string_view> texts(columns + 1);
+    std::string scratch(file.capacity() + 1u, '\0');
     for (uint32_t t = titleLine ? 0 : 1; t <= lines; ++t) {
         if (file.skipLine() < 0)
             break;
-        std::string_view line = file.line();
         // Fields are picked from the line as a C text: a 0 byte ends it.
-        if (const void *nul = std::memchr(line.data(), 0, line.size()))
-            line = line.substr(0, static_cast<size_t>(static_cast<const char *>(nul) - line.data()));
-        FieldWalker walker(line, code, true);
-        std::string_view field;
-        bool more = true;
+        splitQuotedFields(file.line(), code, texts.data() + 1, columns);
+        char *spare = scratch.data();
         for (uint32_t c = 1; c <= columns; ++c) {
-            more = more && walker.next(field);
-            if (!more)
-                field = {};
-            const auto l = static_cast<uint16_t>(t);
-            // Most fields are stored as they stand, straight from the buffer.
-            if (!field.empty() && field.front() == kDoubleQuote && field.back() == kDoubleQuote)
-                table.putCell(l, static_cast<uint16_t>(c), unquotedField(field));
-            else
-                table.putCell(l, static_cast<uint16_t>(c), field);
+            const std::string_view field = texts[c];
+            if (field.size() >= 1 && field.front() == kDoubleQuote && field.back() == kDoubleQuote) {
+                texts[c] = unquotedFieldView(field, spare);
+                if (texts[c].data() == spare)
+                    spare += texts[c].size();
+            }
         }
+        if (storeLine(table, t, texts.data()) == Stored::kRefused)
+            return fail(table);
     }
     return table.lines();
 }
@@ -142,20 +236,15 @@ uint16_t readTableFile(BufferedFile &file, bool strip, Table &table)
 std::string_view stripSpaces(std::string_view text, int16_t mode, std::string &scratch)
 {
     if (mode > 3) {
-        scratch.clear();
-        for (char ch : text)
-            if (ch != kSpace)
-                scratch += ch;
-        return scratch;
+        scratch.resize(text.size());
+        return stripSpacesInto(text, mode, scratch.data());
     }
-    const auto bits = static_cast<uint16_t>(mode);
-    if (bits & 2)
-        while (!text.empty() && text.back() == kSpace)
-            text.remove_suffix(1);
-    if (bits & 1)
-        while (!text.empty() && text.front() == kSpace)
-            text.remove_prefix(1);
-    return text;
+    return stripSpacesInto(text, mode, nullptr);
+}
+
+std::string_view stripSpacesInto(std::string_view text, int16_t mode, char *scratch)
+{
+    return strippedSpaces(text, mode, scratch);
 }
 
 uint32_t separatedColumnCount(std::string_view firstLine, uint8_t s)
@@ -230,7 +319,16 @@ uint16_t readTemplateFile(const char *dosName, std::string_view columnTemplate, 
         return fail(table);
     file.rewind();
     table.redimension(static_cast<uint16_t>(count), static_cast<uint16_t>(highest));
-    std::string padded, scratch;
+    // Each column has its own piece of the scratch for a window padded with spaces or
+    // a text without spaces; columns that are not named stay empty.
+    size_t room[kTemplateColumns + 1] = {};
+    size_t scratchSize = 0;
+    for (int k = 1; k <= highest; ++k) {
+        room[k] = scratchSize;
+        scratchSize += columns[k].width;
+    }
+    std::string scratch(scratchSize, kSpace);
+    std::string_view texts[kTemplateColumns + 1];
     for (uint32_t i = 1; i <= count; ++i) {
         if (file.skipLine() < 0)
             break;
@@ -239,18 +337,23 @@ uint16_t readTemplateFile(const char *dosName, std::string_view columnTemplate, 
             const TemplateColumn &column = columns[k];
             if (column.start == 0)
                 continue;
+            char *own = scratch.data() + room[k];
             // The window is padded with spaces where the line is shorter.
             const size_t from = column.start - 1u, end = from + column.width;
             std::string_view window;
             if (end <= line.size()) {
                 window = line.substr(from, column.width);
             } else {
-                padded.assign(from < line.size() ? line.substr(from) : std::string_view());
-                padded.resize(column.width, kSpace);
-                window = padded;
+                const size_t have = from < line.size() ? line.size() - from : 0;
+                if (have > 0)
+                    std::memcpy(own, line.data() + from, have);
+                std::memset(own + have, kSpace, column.width - have);
+                window = std::string_view(own, column.width);
             }
-            table.putCell(static_cast<uint16_t>(i), static_cast<uint16_t>(k), stripSpaces(window, strip, scratch));
+            texts[k] = strippedSpaces(window, strip, own);
         }
+        if (storeLine(table, i, texts) == Stored::kRefused)
+            return fail(table);
     }
     file.close();
     return table.lines();

@@ -1,7 +1,10 @@
 #include "table/line_block.h"
 
+#include <cstring>
 #include <new>
+#include <vector>
 
+#include "host/byte_copy.h"
 #include "platform/platform.h"
 
 namespace koltra::lineblock {
@@ -18,6 +21,10 @@ Header *headerOf(const String *first)
 {
     return reinterpret_cast<Header *>(reinterpret_cast<char *>(const_cast<String *>(first)) - sizeof(Header));
 }
+
+// Heap requests go in groups of this many, gathered on the stack.
+constexpr size_t kGroup = 64;
+
 }  // namespace
 
 String *make(uint32_t cells)
@@ -35,14 +42,74 @@ String *make(uint32_t cells)
     return first;
 }
 
+String *makeFilled(uint32_t cells, const std::string_view *texts)
+{
+    if (cells == 0 || cells > UINT16_MAX)
+        return nullptr;
+    // The block, then one buffer per non-empty text, in one request.
+    size_t stackSizes[kGroup];
+    void *stackBlocks[kGroup];
+    std::vector<size_t> heapSizes;
+    std::vector<void *> heapBlocks;
+    size_t *sizes = stackSizes;
+    void **blocks = stackBlocks;
+    if (cells + 1 > kGroup) {
+        heapSizes.resize(cells + 1);
+        heapBlocks.resize(cells + 1);
+        sizes = heapSizes.data();
+        blocks = heapBlocks.data();
+    }
+    size_t n = 0;
+    sizes[n++] = blockBytes(cells);
+    for (uint32_t i = 0; i < cells; ++i) {
+        const size_t length = texts[i].size();
+        if (length > static_cast<size_t>(String::kMaxLength))
+            return nullptr;
+        if (length > 0)
+            sizes[n++] = length + 1;
+    }
+    if (!FarAllocBlocks(n, sizes, blocks))
+        return nullptr;
+    auto *header = new (blocks[0]) Header{static_cast<uint16_t>(cells)};
+    auto *first = reinterpret_cast<String *>(header + 1);
+    size_t b = 1;
+    for (uint32_t i = 0; i < cells; ++i) {
+        String *cell = new (first + i) String();
+        const size_t length = texts[i].size();
+        if (length == 0)
+            continue;
+        auto *buffer = static_cast<char *>(blocks[b++]);
+        copyBytes(buffer, texts[i].data(), length);
+        buffer[length] = 0;
+        cell->adoptExact(buffer, static_cast<int>(length));
+    }
+    return first;
+}
+
 void free(String *first)
 {
     if (!first)
         return;
     Header *header = headerOf(first);
-    uint32_t cells = header->cells;
-    for (uint32_t i = cells; i-- > 0;)
-        first[i].~String();
+    const uint32_t cells = header->cells;
+    // The cells' buffers go back in groups, the block last. A String owns nothing but
+    // its buffer, so with the buffers gone nothing is left for the cells' destructors.
+    size_t sizes[kGroup];
+    void *blocks[kGroup];
+    size_t n = 0;
+    for (uint32_t i = cells; i-- > 0;) {
+        String &cell = first[i];
+        if (cell.capacity() > 0) {
+            sizes[n] = static_cast<size_t>(cell.capacity()) + 1;
+            blocks[n++] = cell.data();
+            if (n == kGroup) {
+                FarFreeBlocks(n, blocks, sizes);
+                n = 0;
+            }
+        }
+    }
+    if (n > 0)
+        FarFreeBlocks(n, blocks, sizes);
     FarFree(header, blockBytes(cells));
 }
 

@@ -6,6 +6,7 @@
 #define KOLTRA_TABLE_LINE_BLOCK_H
 
 #include <cstdint>
+#include <string_view>
 
 #include "host/string.h"
 
@@ -13,7 +14,13 @@ namespace koltra::lineblock {
 
 // A block of `cells` empty cells (cells >= 1); null when refused.
 String *make(uint32_t cells);
-// Releases every cell (the last first) and then the block. Null does nothing.
+// A block of `cells` cells holding texts[0..cells - 1], each non-empty one in a buffer
+// of its own exactly as a String makes it, so that every cell stays freeable and
+// replaceable on its own. The block and the buffers are asked of the heap in one go:
+// null, with nothing left allocated, when any of them is refused or a text is longer
+// than String::kMaxLength.
+String *makeFilled(uint32_t cells, const std::string_view *texts);
+// Releases every cell and then the block. Null does nothing.
 void free(String *first);
 // The number of cells the block was made with.
 uint16_t cellCount(const String *first);

@@ -15,7 +15,8 @@
 // ends here. Otherwise the entries go back to their first order and the quicksort runs.
 //
 // The entry arrays come from the far heap. Without them the slots are sorted directly
-// by the quicksort, which gives the same order.
+// by the quicksort, which gives the same order. A smart sort whose keys cannot all be
+// stored does nothing at all: the table keeps its order and column 0 its texts.
 #include <algorithm>
 
 #include "platform/platform.h"
@@ -99,7 +100,8 @@ void Table::sortLines(uint16_t column, uint16_t mode)
     const bool withEntries = entries && before;
     if (withEntries)
         comparator.collectEntries(entries.get());
-    comparator.prepare(*this, mode, column);
+    if (!comparator.prepare(*this, mode, column))
+        return;
 
     if (withEntries) {
         std::copy(slots, slots + n, before.get());

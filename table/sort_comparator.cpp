@@ -1,6 +1,11 @@
 // The sort comparator's preparation and the library's active comparator.
 #include "table/sort_comparator.h"
 
+#include <new>
+#include <utility>
+
+#include "platform/platform.h"
+#include "table/line_block.h"
 #include "table/smart_key.h"
 #include "table/table.h"
 
@@ -17,7 +22,49 @@ ActiveComparatorScope::ActiveComparatorScope(SortComparator &comparator) : previ
 
 ActiveComparatorScope::~ActiveComparatorScope() { detail::active = previous_; }
 
-void SortComparator::prepare(Table &table, uint16_t mode, uint16_t keyColumn)
+namespace {
+
+// What one line needs before its key can be written without allocating: a line block
+// when it has none, and the key itself when column 0's buffer cannot hold it.
+struct StagedKey {
+    String key;               // empty when column 0's buffer takes the key in place
+    String *block = nullptr;  // a new line block, until the line takes it
+};
+
+// The staged keys of lines 1..n, on the far heap; what no line took is freed with them.
+class StagedKeys {
+public:
+    explicit StagedKeys(uint32_t n)
+        : bytes_(sizeof(StagedKey) * n), items_(n ? static_cast<StagedKey *>(FarAlloc(bytes_)) : nullptr)
+    {
+        if (items_)
+            for (uint32_t i = 0; i < n; ++i)
+                new (items_ + i) StagedKey();
+        count_ = items_ ? n : 0;
+    }
+    ~StagedKeys()
+    {
+        for (uint32_t i = 0; i < count_; ++i) {
+            lineblock::free(items_[i].block);
+            items_[i].~StagedKey();
+        }
+        FarFree(items_, bytes_);
+    }
+    StagedKeys(const StagedKeys &) = delete;
+    StagedKeys &operator=(const StagedKeys &) = delete;
+
+    explicit operator bool() const { return items_ != nullptr; }
+    StagedKey &operator[](uint32_t i) const { return items_[i]; }
+
+private:
+    size_t bytes_;
+    StagedKey *items_;
+    uint32_t count_ = 0;
+};
+
+}  // namespace
+
+bool SortComparator::prepare(Table &table, uint16_t mode, uint16_t keyColumn)
 {
     mode_ = mode;
     const uint32_t lines = table.lines();
@@ -26,10 +73,21 @@ void SortComparator::prepare(Table &table, uint16_t mode, uint16_t keyColumn)
         if (entries_)
             for (uint32_t line = 1; line <= lines; ++line)
                 entries_[line - 1] = entryFor(table.line(static_cast<uint16_t>(line)), line - 1);
-        return;
+        return true;
     }
     keyColumn_ = 0;
-    const bool descending = (mode & kSortDescending) != 0;
+    return storeKeys(table, (mode & kSortDescending) != 0, keyColumn);
+}
+
+// Two passes, so that a refusal cannot leave some lines with a key and others without
+// (a line without its key would be misplaced). The first allocates all that the keys
+// need and touches nothing in the table; the second, which cannot fail, writes them.
+bool SortComparator::storeKeys(Table &table, bool descending, uint16_t keyColumn)
+{
+    const uint32_t lines = table.lines();
+    StagedKeys staged(lines);
+    if (!staged)
+        return false;
     SmartKeyBuilder keys;
     for (uint32_t line = 1; line <= lines; ++line) {
         const auto l = static_cast<uint16_t>(line);
@@ -40,13 +98,41 @@ void SortComparator::prepare(Table &table, uint16_t mode, uint16_t keyColumn)
         if (line + 1 <= lines)
             if (const String *next = table.line(static_cast<uint16_t>(line + 1)); next && keyColumn <= table.columns())
                 __builtin_prefetch(next[keyColumn].data());
-        // The key is complete in the builder's buffer before column 0 is written, so
-        // sorting by column 0 itself is safe. A line whose block is refused keeps what
-        // it held and is sorted by that.
-        table.putCell(l, 0, keys.build(table.cellText(l, keyColumn), l, descending));
-        if (entries_)
-            entries_[line - 1] = entryFor(table.line(l), line - 1);
+        const std::string_view key = keys.build(table.cellText(l, keyColumn), l, descending);
+        StagedKey &s = staged[line - 1];
+        const String *cells = table.line(l);
+        if (!cells) {
+            s.block = lineblock::make(uint32_t(table.columns()) + 1);
+            if (!s.block)
+                return false;
+        }
+        if (!cells || key.size() > size_t(cells[0].capacity())) {
+            s.key = String::fromView(key);
+            if (size_t(s.key.length()) != key.size())
+                return false;
+        }
     }
+    String **slots = table.slots();
+    for (uint32_t line = 1; line <= lines; ++line) {
+        const auto l = static_cast<uint16_t>(line);
+        StagedKey &s = staged[line - 1];
+        if (s.block) {
+            slots[line] = s.block;
+            s.block = nullptr;
+        }
+        String &cell = slots[line][0];
+        if (!s.key.empty()) {
+            cell = std::move(s.key);
+        } else {
+            // The key fits the buffer column 0 already has. Only this line's cells are
+            // read, and none of them has changed yet, so the key comes out as before.
+            const std::string_view key = keys.build(table.cellText(l, keyColumn), l, descending);
+            cell.assignBytes(key.data(), static_cast<int>(key.size()));
+        }
+        if (entries_)
+            entries_[line - 1] = entryFor(slots[line], line - 1);
+    }
+    return true;
 }
 
 void SortComparator::finish(Table &) {}

@@ -54,8 +54,9 @@ public:
     virtual int compare(const String *x, const String *y) const;
     // Takes the mode and the column to sort by; in the smart modes builds every key of
     // lines 1..lines() into column 0 and compares that column. Notes each line's entry
-    // where collectEntries asked.
-    virtual void prepare(Table &table, uint16_t mode, uint16_t keyColumn);
+    // where collectEntries asked. False, with the table untouched, when the heap
+    // refused what the keys need: then no line has a new key and the sort must not run.
+    virtual bool prepare(Table &table, uint16_t mode, uint16_t keyColumn);
     // Nothing is left to do after a sort; the keys stay in column 0.
     virtual void finish(Table &table);
 
@@ -72,6 +73,7 @@ public:
 private:
     bool reversed() const { return (mode_ & (kSortFast | kSortDescending)) == (kSortFast | kSortDescending); }
     int unallocated(const void *x, const void *y) const;
+    bool storeKeys(Table &table, bool descending, uint16_t keyColumn);
 
     uint16_t keyColumn_ = 0;
     uint16_t mode_ = 0;

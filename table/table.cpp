@@ -173,6 +173,18 @@ bool Table::putCell(uint16_t line, uint16_t column, std::string_view text)
     return true;
 }
 
+bool Table::putLine(uint16_t line, const std::string_view *texts)
+{
+    if (!lineSlots_ || line > lines_)
+        return false;
+    String *cells = lineblock::makeFilled(uint32_t(columns_) + 1, texts);
+    if (!cells)
+        return false;
+    lineblock::free(lineSlots_[line]);
+    lineSlots_[line] = cells;
+    return true;
+}
+
 // The figure programs have always seen: 4 bytes per slot, and per allocated line 12
 // bytes per cell plus the text. The per-line product is kept to 16 bits as it always
 // was (wide tables have always seen it wrap); the slot array's product could only wrap

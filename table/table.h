@@ -52,6 +52,12 @@ public:
     // is refused; the cell is then as it was.
     bool putCell(uint16_t line, uint16_t column, std::string_view text);
     bool putCell(uint16_t line, uint16_t column, const String &text) { return putCell(line, column, text.view()); }
+    // Writes a whole line at once: texts[0..columns()] become its cells 0..columns(),
+    // each freeable on its own as putCell leaves it, in a new line block that replaces
+    // the line's old one. False out of range, for a text longer than
+    // String::kMaxLength, or when the heap refuses the block or a buffer; the line is
+    // then as it was.
+    bool putLine(uint16_t line, const std::string_view *texts);
 
     // The memory the table held in its 16-bit layout, in bytes (see the .cpp).
     int32_t sizeInBytes() const;

@@ -2,9 +2,15 @@
 #include "text/fields.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace koltra {
 
@@ -92,6 +98,167 @@ String unquotedField(std::string_view field)
     // Splitting at runs of quotes drops the enclosing quotes and joins the pieces with
     // one quote each, which turns every doubled quote inside into a single one.
     return pickFieldsIn(field, 1, 0, -kDoubleQuote);
+}
+
+std::string_view unquotedFieldView(std::string_view field, char *scratch)
+{
+    if (field.empty() || field.front() != kDoubleQuote || field.back() != kDoubleQuote)
+        return field;
+    // Without quotes inside, the join of pieces is just the inner bytes.
+    if (field.size() >= 2 && !std::memchr(field.data() + 1, kDoubleQuote, field.size() - 2))
+        return field.substr(1, field.size() - 2);
+    // Otherwise the join pickFieldsIn makes of fields 1 to 9999 at runs of quotes.
+    constexpr int kLastField = 9999;
+    FieldWalker walker(field, -kDoubleQuote, false);
+    std::string_view piece;
+    size_t n = 0;
+    for (int k = 1; k <= kLastField && walker.next(piece); ++k) {
+        if (k > 1) {
+            if (n >= static_cast<size_t>(String::kMaxLength))
+                break;
+            scratch[n++] = kDoubleQuote;
+        }
+        std::memcpy(scratch + n, piece.data(), piece.size());
+        n += piece.size();
+    }
+    n = std::min(n, static_cast<size_t>(String::kMaxLength));
+    while (n > 0 && scratch[n - 1] == kDoubleQuote)
+        --n;
+    return std::string_view(scratch, n);
+}
+
+namespace {
+
+// Bit i set for every byte i of a 16-byte block of the text that is the separator,
+// and the same for the 0 bytes; bytes past the text count as neither.
+struct BlockMasks {
+    uint32_t separators;
+    uint32_t zeros;
+};
+
+#if defined(__SSE2__)
+inline BlockMasks blockMasks(const unsigned char *p, size_t available, unsigned char c)
+{
+    __m128i v;
+    if (available >= 16) {
+        v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    } else {
+        alignas(16) unsigned char tail[16] = {};
+        std::memcpy(tail, p, available);
+        v = _mm_load_si128(reinterpret_cast<const __m128i *>(tail));
+    }
+    const uint32_t valid = available >= 16 ? 0xFFFFu : (1u << available) - 1;
+    const auto separators = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c)))));
+    const auto zeros = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+    return {separators & valid, zeros & valid};
+}
+#else
+// The high bit of every byte of v that is 0, and no other bit.
+inline uint64_t zeroBytes(uint64_t v)
+{
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((v & low7) + low7) | v | low7);
+}
+
+// The high bits of a word's bytes gathered into bits 0-7.
+inline uint32_t gathered(uint64_t highBits)
+{
+    return static_cast<uint32_t>(((highBits >> 7) * 0x0102040810204080ull) >> 56);
+}
+
+inline BlockMasks blockMasks(const unsigned char *p, size_t available, unsigned char c)
+{
+    const uint64_t pattern = 0x0101010101010101ull * c;
+    BlockMasks m{0, 0};
+    for (size_t half = 0; half < 2 && half * 8 < available; ++half) {
+        const size_t n = available - half * 8 < 8 ? available - half * 8 : 8;
+        uint64_t w = 0;
+        std::memcpy(&w, p + half * 8, n);
+        if constexpr (std::endian::native == std::endian::big)
+            w = __builtin_bswap64(w);
+        const uint64_t valid = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
+        m.separators |= gathered(zeroBytes(w ^ pattern) & valid) << (half * 8);
+        m.zeros |= gathered(zeroBytes(w) & valid) << (half * 8);
+    }
+    return m;
+}
+#endif
+
+// Set bits of a 16-bit mask.
+constexpr auto kBitsOfByte = [] {
+    std::array<uint8_t, 256> bits{};
+    for (int i = 0; i < 256; ++i)
+        bits[i] = static_cast<uint8_t>((i & 1) + (i >> 1 & 1) + (i >> 2 & 1) + (i >> 3 & 1) + (i >> 4 & 1) +
+                                       (i >> 5 & 1) + (i >> 6 & 1) + (i >> 7 & 1));
+    return bits;
+}();
+inline int bitsOf16(uint32_t m) { return kBitsOfByte[m & 0xFF] + kBitsOfByte[(m >> 8) & 0xFF]; }
+
+}  // namespace
+
+void splitQuotedFields(std::string_view text, int16_t separator, std::string_view *fields, uint32_t count)
+{
+    if (count == 0)
+        return;
+    const unsigned char c = separatorChar(separator);
+    const bool runsCountOnce = separator < 0;
+    const unsigned char q = kDoubleQuote;
+    const auto *t = reinterpret_cast<const unsigned char *>(text.data());
+    size_t size = text.size();
+    uint32_t k = 0;
+    size_t begin = 0;
+    if (c == 0) {
+        // No separator: the whole C text is field 1.
+        if (const void *nul = std::memchr(t, 0, size))
+            size = static_cast<size_t>(static_cast<const unsigned char *>(nul) - t);
+    } else {
+        bool inQuote = false;
+        // Each block gives the separators and 0 bytes in it; a 0 byte ends the text, so
+        // separators after it are dropped. The rules for a separator are FieldWalker's.
+        for (size_t base = 0; base < size; base += 16) {
+            const BlockMasks m = blockMasks(t + base, size - base, c);
+            uint32_t seps = m.separators;
+            if (m.zeros) {
+                seps &= (m.zeros & (~m.zeros + 1)) - 1;
+                size = base + static_cast<size_t>(__builtin_ctz(m.zeros));
+            }
+            // The separators' positions are taken out first, two of them without
+            // asking whether they are there (the count says how many are real), so
+            // that the usual block costs no branch that depends on the text.
+            size_t at[16];
+            const int found = bitsOf16(seps);
+            at[0] = base + static_cast<size_t>(__builtin_ctz(seps | 0x10000u));
+            seps &= seps - 1;
+            at[1] = base + static_cast<size_t>(__builtin_ctz(seps | 0x10000u));
+            seps &= seps - 1;
+            for (int j = 2; seps; ++j) {
+                at[j] = base + static_cast<size_t>(__builtin_ctz(seps));
+                seps &= seps - 1;
+            }
+            for (int j = 0; j < found; ++j) {
+                const size_t i = at[j];
+                if (inQuote) {
+                    // Inside a quoted field only a separator right after a quote counts.
+                    if (t[i - 1] != q)
+                        continue;
+                    inQuote = false;
+                }
+                if (i + 1 < size && t[i + 1] == q)
+                    inQuote = true;
+                const bool counts = !runsCountOnce || (i != 0 && t[i - 1] != c);
+                const size_t from = begin;
+                begin = i + 1;
+                if (counts) {
+                    fields[k++] = std::string_view(text.data() + from, i - from);
+                    if (k == count)
+                        return;
+                }
+            }
+        }
+    }
+    fields[k++] = std::string_view(text.data() + begin, size - begin);
+    while (k < count)
+        fields[k++] = std::string_view();
 }
 
 FieldWalker::FieldWalker(std::string_view text, int16_t separator, bool quoted)

@@ -63,6 +63,17 @@ String pickFieldsIn(std::string_view text, int first, int count, int16_t separat
 // field is returned as it is.
 String unquotedField(std::string_view field);
 
+// unquotedField without allocating: `field` itself, or its inner bytes when only its
+// two enclosing quotes are to go, or else the unquoted text written to `scratch`
+// (room for field.size() bytes).
+std::string_view unquotedFieldView(std::string_view field, char *scratch);
+
+// The first `count` fields of `text` taken as a C text (ending at its first 0 byte),
+// with the bounds FieldWalker(text, separator, true) gives them, into
+// fields[0..count - 1]; fields the text lacks are empty. One scan of the text, a
+// machine word at a time, for readers that split many lines.
+void splitQuotedFields(std::string_view text, int16_t separator, std::string_view *fields, uint32_t count);
+
 // The fields of a counted text in order, found in one walk: the same fields, with the
 // same bounds, that locateField finds one by one (with the double quote as the quote
 // character when `quoted`). The text is taken whole; callers that want C-text

@@ -1,8 +1,9 @@
 // The far heap shared by both deliverables.
 //
 // Small blocks (up to 256 bytes: text buffers of short cells, line blocks of narrow
-// tables) come from per-size free lists carved out of 64 KiB chunks, rounded to 8
-// bytes and carrying no header, because the owner passes the size back when freeing.
+// tables) are carved out of 64 KiB chunks, rounded to 8 bytes and carrying no header,
+// because the owner passes the size back when freeing; freed ones wait, per size, in
+// an array of addresses for the next request of their size.
 // Larger blocks go to malloc. Built with KOLTRA_FARHEAP_SYSTEM every block is its own
 // malloc block and each free is checked against the size it was allocated with, so
 // the sanitizers see every block the libraries own.
@@ -144,8 +145,20 @@ struct FreeBlock {
     FreeBlock *next;
 };
 
+// The free blocks of one size, newest last. Kept as an array of addresses rather than
+// a list threaded through the blocks: taking one then reads the array in order instead
+// of waiting for each block's link to come from memory, and freeing one does not touch
+// the block at all. A block the array has no room for (its growth refused) goes to a
+// list threaded through the free blocks instead.
+struct FreeStack {
+    void **items = nullptr;
+    size_t count = 0;
+    size_t capacity = 0;
+    FreeBlock *overflow = nullptr;
+};
+
 struct SmallHeap {
-    FreeBlock *freeLists[kSmallLimit / 8 + 1] = {};
+    FreeStack free[kSmallLimit / 8 + 1] = {};
     char *chunkCursor = nullptr;
     size_t chunkLeft = 0;
     std::vector<void *> chunks;
@@ -154,21 +167,27 @@ struct SmallHeap {
     {
         for (void *c : chunks)
             std::free(c);
+        for (FreeStack &f : free)
+            std::free(f.items);
     }
 
-    void *take(size_t rounded)
+    inline __attribute__((always_inline)) void *take(size_t rounded)
     {
-        FreeBlock *&head = freeLists[rounded / 8];
-        if (head) {
-            FreeBlock *b = head;
-            head = b->next;
-            // Freed blocks lie scattered; fetch the next one's link now, so that the next
-            // allocation of this size does not wait for it.
-            __builtin_prefetch(head);
+        FreeStack &f = free[rounded / 8];
+        if (f.count > 0)
+            return f.items[--f.count];
+        return takeSlowly(rounded);
+    }
+
+    __attribute__((noinline)) void *takeSlowly(size_t rounded)
+    {
+        FreeStack &f = free[rounded / 8];
+        if (FreeBlock *b = f.overflow) {
+            f.overflow = b->next;
             return b;
         }
         if (chunkLeft < rounded) {
-            // The tail of the old chunk goes to the free lists of the sizes it can hold.
+            // The tail of the old chunk goes to the free blocks of the sizes it can hold.
             while (chunkLeft >= 8) {
                 size_t piece = chunkLeft > kSmallLimit ? kSmallLimit : chunkLeft;
                 give(chunkCursor, piece);
@@ -188,27 +207,43 @@ struct SmallHeap {
         return p;
     }
 
-    void give(void *block, size_t rounded)
+    inline __attribute__((always_inline)) void give(void *block, size_t rounded)
     {
-        auto *b = static_cast<FreeBlock *>(block);
-        b->next = freeLists[rounded / 8];
-        freeLists[rounded / 8] = b;
+        FreeStack &f = free[rounded / 8];
+        if (f.count == f.capacity && !grow(f)) {
+            auto *b = static_cast<FreeBlock *>(block);
+            b->next = f.overflow;
+            f.overflow = b;
+            return;
+        }
+        f.items[f.count++] = block;
+    }
+
+    __attribute__((noinline)) static bool grow(FreeStack &f)
+    {
+        const size_t capacity = f.capacity ? f.capacity * 2 : 256;
+        void *items = std::realloc(f.items, capacity * sizeof(void *));
+        if (!items)
+            return false;
+        f.items = static_cast<void **>(items);
+        f.capacity = capacity;
+        return true;
     }
 };
 
-SmallHeap &smallHeap()
+inline __attribute__((always_inline)) SmallHeap &smallHeap()
 {
     static SmallHeap heap;
     return heap;
 }
 
-void *allocate(size_t bytes)
+inline __attribute__((always_inline)) void *allocate(size_t bytes)
 {
     size_t rounded = roundUp8(bytes);
     return rounded <= kSmallLimit ? smallHeap().take(rounded) : std::malloc(bytes);
 }
 
-void release(void *block, size_t bytes)
+inline __attribute__((always_inline)) void release(void *block, size_t bytes)
 {
     size_t rounded = roundUp8(bytes);
     if (rounded <= kSmallLimit)
@@ -250,17 +285,12 @@ bool beyondLimit(size_t bytes, size_t oldBytes = 0)
     return more > 0 && more > limit - bytesInUse;
 }
 
-}  // namespace
-
-extern "C" {
-
-void *FarAlloc(size_t bytes)
+// One block as FarAlloc makes it: null when refused.
+inline __attribute__((always_inline)) void *allocateCounted(size_t bytes)
 {
     if (bytes == 0)
         bytes = 1;
-    if (refuseThisOne())
-        return nullptr;
-    if (beyondLimit(bytes))
+    if (refuseThisOne() || beyondLimit(bytes))
         return nullptr;
     void *p = allocate(bytes);
     if (p) {
@@ -270,7 +300,7 @@ void *FarAlloc(size_t bytes)
     return p;
 }
 
-void FarFree(void *block, size_t bytes)
+inline __attribute__((always_inline)) void releaseCounted(void *block, size_t bytes)
 {
     if (!block)
         return;
@@ -280,6 +310,14 @@ void FarFree(void *block, size_t bytes)
     --blocksInUse;
     release(block, bytes);
 }
+
+}  // namespace
+
+extern "C" {
+
+void *FarAlloc(size_t bytes) { return allocateCounted(bytes); }
+
+void FarFree(void *block, size_t bytes) { releaseCounted(block, bytes); }
 
 void *FarRealloc(void *block, size_t oldBytes, size_t newBytes)
 {
@@ -297,6 +335,80 @@ void *FarRealloc(void *block, size_t oldBytes, size_t newBytes)
     if (p)
         bytesInUse += static_cast<int64_t>(accounted(newBytes)) - static_cast<int64_t>(accounted(oldBytes));
     return p;
+}
+
+int FarAllocBlocks(size_t count, const size_t *sizes, void **blocks)
+{
+#if !KOLTRA_FARHEAP_SYSTEM
+    // Small blocks that fit under the limit together, with no refusal pending, are
+    // taken straight from their sizes' free blocks and counted once. Anything else
+    // goes block by block below, which refuses exactly where FarAlloc calls would.
+    if (failCountdown <= 0) {
+        size_t total = 0;
+        bool small = true;
+        for (size_t i = 0; i < count; ++i) {
+            const size_t rounded = roundUp8(sizes[i] ? sizes[i] : 1);
+            small = small && rounded <= kSmallLimit;
+            total += rounded;
+        }
+        if (small && static_cast<int64_t>(total) <= limit - bytesInUse) {
+            SmallHeap &heap = smallHeap();
+            for (size_t i = 0; i < count; ++i) {
+                blocks[i] = heap.take(roundUp8(sizes[i] ? sizes[i] : 1));
+                if (!blocks[i]) {
+                    for (size_t j = 0; j < i; ++j)
+                        heap.give(blocks[j], roundUp8(sizes[j] ? sizes[j] : 1));
+                    for (size_t j = 0; j < count; ++j)
+                        blocks[j] = nullptr;
+                    return 0;
+                }
+            }
+            bytesInUse += static_cast<int64_t>(total);
+            blocksInUse += static_cast<int64_t>(count);
+            return 1;
+        }
+    }
+#endif
+    for (size_t i = 0; i < count; ++i) {
+        blocks[i] = allocateCounted(sizes[i]);
+        if (!blocks[i]) {
+            // All or nothing: the blocks made so far go back.
+            for (size_t j = 0; j < i; ++j) {
+                releaseCounted(blocks[j], sizes[j]);
+                blocks[j] = nullptr;
+            }
+            for (size_t j = i; j < count; ++j)
+                blocks[j] = nullptr;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void FarFreeBlocks(size_t count, void *const *blocks, const size_t *sizes)
+{
+#if !KOLTRA_FARHEAP_SYSTEM
+    // Small blocks go back to their sizes' free blocks, counted once at the end.
+    SmallHeap &heap = smallHeap();
+    int64_t freedBytes = 0, freedBlocks = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (!blocks[i])
+            continue;
+        const size_t rounded = roundUp8(sizes[i] ? sizes[i] : 1);
+        if (rounded > kSmallLimit) {
+            releaseCounted(blocks[i], sizes[i]);
+            continue;
+        }
+        heap.give(blocks[i], rounded);
+        freedBytes += static_cast<int64_t>(rounded);
+        ++freedBlocks;
+    }
+    bytesInUse -= freedBytes;
+    blocksInUse -= freedBlocks;
+#else
+    for (size_t i = 0; i < count; ++i)
+        releaseCounted(blocks[i], sizes[i]);
+#endif
 }
 
 void FarFailAllocation(int32_t n) { failCountdown = n > 0 ? n : 0; }

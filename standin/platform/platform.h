@@ -39,6 +39,12 @@ PLATFORM_API void FarFree(void *block, size_t bytes);
    may move. Large blocks can grow in place, without copying. Null when refused, and
    the old block is then untouched. A null block is FarAlloc(newBytes). */
 PLATFORM_API void *FarRealloc(void *block, size_t oldBytes, size_t newBytes);
+/* `count` blocks in one call, blocks[i] of sizes[i] bytes, each counted, limited and
+   refusable as one FarAlloc. All or nothing: when one is refused, those made before it
+   are freed again, every blocks[i] is null and the result is 0; otherwise 1. */
+PLATFORM_API int FarAllocBlocks(size_t count, const size_t *sizes, void **blocks);
+/* FarFree of `count` blocks, blocks[i] of sizes[i] bytes; null entries are skipped. */
+PLATFORM_API void FarFreeBlocks(size_t count, void *const *blocks, const size_t *sizes);
 /* Test hook: the n-th allocation from now is refused (1 = the next one); 0 cancels. */
 PLATFORM_API void FarFailAllocation(int32_t n);
 /* The most bytes the heap holds for live blocks, counted as FarBytesInUse counts them:

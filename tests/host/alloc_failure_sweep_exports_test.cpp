@@ -9,7 +9,6 @@
 // A crash or leak shows under the sanitizer build. New exports add one row each.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -18,6 +17,7 @@
 
 #include "koltra.h"
 #include "platform/platform.h"
+#include "support/dos_tree.h"
 #include "support/host.h"
 
 using testing_support::lastError;
@@ -41,23 +41,6 @@ std::string contents(KoltraTable t)
     for (int16_t l = 0; l <= ITABGETNUMLINES(t); ++l)
         for (int16_t c = 0; c <= ITABGETNUMCOLUMNS(t); ++c)
             out += "|" + take(ITABGET(t, l, c));
-    return out;
-}
-
-// The lines 1..last, columns 1..last, in byte order, with line 0 and the shape.
-std::string linesInAnyOrder(KoltraTable t)
-{
-    std::vector<std::string> lines;
-    for (int16_t l = 1; l <= ITABGETNUMLINES(t); ++l) {
-        std::string line;
-        for (int16_t c = 1; c <= ITABGETNUMCOLUMNS(t); ++c)
-            line += "|" + take(ITABGET(t, l, c));
-        lines.push_back(line);
-    }
-    std::sort(lines.begin(), lines.end());
-    std::string out = number(ITABGETNUMLINES(t)) + "x" + number(ITABGETNUMCOLUMNS(t)) + take(ITABGET(t, 0, 1));
-    for (const std::string &line : lines)
-        out += "\n" + line;
     return out;
 }
 
@@ -98,16 +81,28 @@ struct Row {
     std::string documented = {};
     // A runtime error the export documents for a refusal.
     int refusalError = 0;
-    // The table need only hold its lines, in any order (see the sort rows).
-    bool anyOrder = false;
 };
 
 std::string text(HostString s) { return take(s); }
 
+// Every cell of a table made by a call, which the call hands back to be deleted.
+std::string tableContents(KoltraTable made)
+{
+    if (!made)
+        return "no table";
+    const std::string cells = contents(made);
+    ITABDELETE(&made);
+    return cells;
+}
+
 const double kPrincipal = 1000.0, kRate = 10.0;
 
-std::vector<Row> rows()
+// Files are named in the fixture tree's folder (dos_tree.h) through its drive letter.
+std::vector<Row> rows(const dos_tree::Tree &tree)
 {
+    const std::string readme = tree.dos("README.TXT");
+    const std::string texts = tree.dos("*.TXT");
+    const std::string inner = tree.dos("Sub\\inner.txt");
     const std::string sealed = take(ENCRYPT("Kundennummer 10473", "richtig"));
     const std::string sealed7 = take(ENCRYPT7("Kundennummer 10473", "richtig"));
     const std::string sealedZ = take(ENCRYPTZ("Kundennummer 10473", "richtig"));
@@ -151,11 +146,48 @@ std::vector<Row> rows()
          "8", "0", "2"},
         {"ITABFIND(t,\"Feige\",1,1,0)", [](KoltraTable t) { return number(ITABFIND(t, "Feige", 1, 1, 0)); }, "4", "0"},
         {"ITABFINDGE(t,\"Zitrone\",1)", [](KoltraTable t) { return number(ITABFINDGE(t, "Zitrone", 1)); }, "8", "0"},
-        // A sort whose key buffer is refused keeps every line but not yet the order.
-        {"ITABSMARTSORT(t,-1)", [](KoltraTable t) { ITABSMARTSORT(t, -1); return std::string(); }, "", "", {}, 0,
-         true},
-        {"ITABFASTSORT(t,-2)", [](KoltraTable t) { ITABFASTSORT(t, -2); return std::string(); }, "", "", {}, 0,
-         true},
+        // A sort either completes (keys in column 0 included) or leaves the table as it
+        // was; a refused entry array only makes it take the slower way to the same order.
+        {"ITABSMARTSORT(t,-1)", [](KoltraTable t) { ITABSMARTSORT(t, -1); return std::string(); }, "", ""},
+        {"ITABFASTSORT(t,-2)", [](KoltraTable t) { ITABFASTSORT(t, -2); return std::string(); }, "", ""},
+        // Directory listings, paths and file queries.
+        {"ITABDIR(\"T:\\*.TXT\",0,3)", [texts](KoltraTable) { return tableContents(ITABDIR(texts.c_str(), 0, 3)); },
+         "6x3||File|Ext|Size||DATA|TXT|5||README|TXT|6||data|txt|5||link|txt|6||locked|txt|2||old|txt|4", "no table"},
+        // Folders without "." and "..", which come out after the listing is made (the
+        // dates are today's, so only the names are compared).
+        {"ITABDIR(\"T:\\Sub\\*.*\",0,10)",
+         [&tree](KoltraTable) {
+             KoltraTable made = ITABDIR(tree.dos("Sub\\*.*").c_str(), 0, 10);
+             if (!made)
+                 return std::string("no table");
+             std::string names = number(ITABGETNUMLINES(made));
+             for (int16_t l = 0; l <= ITABGETNUMLINES(made); ++l)
+                 names += "|" + take(ITABGET(made, l, 1));
+             ITABDELETE(&made);
+             return names;
+         },
+         "1|File|Deeper\\", "no table"},
+        {"FULLPATH(\"T:\\Sub\\..\\README.TXT\")",
+         [&tree](KoltraTable) { return text(FULLPATH(tree.dos("Sub\\..\\README.TXT").c_str())); }, readme, ""},
+        {"FILEFIND(\"T:\\Sub\\.\\inner.txt\")",
+         [&tree](KoltraTable) { return text(FILEFIND(tree.dos("Sub\\.\\inner.txt").c_str())); }, inner, ""},
+        {"FILEEXIST(\"T:\\*.TXT\")", [texts](KoltraTable) { return number(FILEEXIST(texts.c_str())); }, "-1", "0"},
+        {"FILEGETPATH(\"T:\\Sub\\inner.txt\")", [inner](KoltraTable) { return text(FILEGETPATH(inner.c_str())); },
+         tree.dos("Sub\\"), ""},
+        {"FILEGETNAME(\"T:\\Sub\\inner.txt\")", [inner](KoltraTable) { return text(FILEGETNAME(inner.c_str())); },
+         "inner.txt", ""},
+        {"FILEGETFILENAME(\"T:\\Sub\\inner.txt\")",
+         [inner](KoltraTable) { return text(FILEGETFILENAME(inner.c_str())); }, "inner", ""},
+        {"FILEGETEXT(\"T:\\Sub\\inner.txt\")", [inner](KoltraTable) { return text(FILEGETEXT(inner.c_str())); },
+         "txt", ""},
+        {"FILEGETDATE(\"T:\\README.TXT\")", [readme](KoltraTable) { return text(FILEGETDATE(readme.c_str())); },
+         "19950305", ""},
+        {"FILEGETTIME(\"T:\\README.TXT\")", [readme](KoltraTable) { return text(FILEGETTIME(readme.c_str())); },
+         "140708", ""},
+        {"FILEGETSIZE(\"T:\\README.TXT\")", [readme](KoltraTable) { return number(FILEGETSIZE(readme.c_str())); },
+         "6", "0"},
+        {"FILEGETATTR(\"T:\\locked.txt\")",
+         [&tree](KoltraTable) { return text(FILEGETATTR(tree.dos("locked.txt").c_str())); }, "A  R", ""},
         // Text.
         {"PICK(\"ABCDE\",2,10)", [](KoltraTable) { return text(PICK("ABCDE", 2, 10)); }, "BCDE      ", ""},
         {"PICKWORD(\"a,b,c\",2,44)", [](KoltraTable) { return text(PICKWORD("a,b,c", 2, 44)); }, "b", ""},
@@ -259,7 +291,7 @@ bool refusalStillPending(int32_t n)
 // One call on a fresh fixture with the n-th allocation refused (0: none). `refused`
 // tells whether the refusal was met.
 struct Outcome {
-    std::string result, table, lines;
+    std::string result, table;
     int error = 0;
     int64_t bytesChange = 0;  // far-heap bytes the call added, the table still alive
     bool refused = false;
@@ -277,7 +309,6 @@ Outcome runOnce(const Row &row, int32_t n)
     FarFailAllocation(0);
     run.error = lastError();
     run.table = contents(t);
-    run.lines = linesInAnyOrder(t);
     run.bytesChange = FarBytesInUse() - bytes;
     ITABDELETE(&t);
     return run;
@@ -286,13 +317,14 @@ Outcome runOnce(const Row &row, int32_t n)
 TEST(AllocationFailureSweep, EveryRefusalGivesTheResultOrTheNeutralOneAndLeavesTheHeapAsItWas)
 {
     PlatformSetTickSource(nextTick);
+    const dos_tree::Tree tree;
     KoltraTable pristine = fixture();
     const std::string before = contents(pristine);
     ITABDELETE(&pristine);
     const int64_t heapAtStart = FarBytesInUse();
 
     int failurePoints = 0;
-    for (const Row &row : rows()) {
+    for (const Row &row : rows(tree)) {
         SCOPED_TRACE(row.call);
         const Outcome full = runOnce(row, 0);
         ASSERT_EQ(full.result, row.expected);
@@ -308,9 +340,7 @@ TEST(AllocationFailureSweep, EveryRefusalGivesTheResultOrTheNeutralOneAndLeavesT
                 << "result \"" << run.result << "\"";
             EXPECT_TRUE(run.error == full.error || run.error == row.refusalError) << "error " << run.error;
             // Untouched, or changed exactly as the unrefused call changes it.
-            if (row.anyOrder)
-                EXPECT_EQ(run.lines, full.lines);
-            else if (run.table == before)
+            if (run.table == before)
                 EXPECT_EQ(run.bytesChange, 0);
             else if (run.table == full.table)
                 EXPECT_EQ(run.bytesChange, full.bytesChange);

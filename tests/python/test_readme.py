@@ -30,7 +30,9 @@ def c_build_command():
 
 class ReadmeSnippets(unittest.TestCase):
     def test_python_snippet(self):
-        out = subprocess.run(["python3", "-c", snippet("python")], capture_output=True, check=True)
+        # The package from the source tree, as after `pip install ./python`.
+        env = dict(os.environ, PYTHONPATH=str(ROOT / "python"))
+        out = subprocess.run(["python3", "-c", snippet("python")], capture_output=True, check=True, env=env)
         self.assertEqual(out.stdout.decode("utf-8").strip(), "Ærø")
 
     def test_c_snippet_with_the_readme_command(self):

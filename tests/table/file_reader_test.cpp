@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -411,20 +412,26 @@ TEST(ReadTemplateFile, FixedColumns)
 
 TEST(ReadTemplateFile, CellsAreWhatPickTextAndStripCharGive)
 {
-    const std::vector<std::string> lines = {"", " ", "ab cd  ef", "  x", "0123456789012", "a b c d e f g h"};
+    // Long runs of spaces, inside and at the ends of the wide columns, on lines that end
+    // inside them and past them.
+    const std::vector<std::string> lines = {"", " ", "ab cd  ef", "  x", "0123456789012", "a b c d e f g h",
+                                            std::string(52, ' '),
+                                            "ab   cd             ef          gh          ij x        kl    ",
+                                            "abcdefghijklmnopqrstuvwxyz0123456789            Q  R         S",
+                                            "                            zz                   y"};
     std::string file;
     for (const std::string &l : lines)
         file += l + "\n";
     TempFolder folder;
     const std::string name = folder.write("oracle.txt", file);
-    const std::string columnTemplate = "A BBB CCCCC DD EEEEEEEEEEEE F";
+    const std::string columnTemplate = "A BBB CCCCC DD EEEEEEEEEEEE F GGGGGGGGGGGGGGGGGGGGGGG";
     koltra::TemplateColumn columns[koltra::kTemplateColumns + 1];
     koltra::parseColumnTemplate(columnTemplate, columns);
     for (int16_t opt : {0, 0x100, 0x200, 0x300, 0x400, 0x700, -256, -512, 0x7F00}) {
         Table t;
         ASSERT_EQ(koltra::readTemplateFile(name.c_str(), columnTemplate, opt, t), lines.size());
         for (size_t i = 0; i < lines.size(); ++i)
-            for (int k = 1; k <= 6; ++k) {
+            for (int k = 1; k <= 7; ++k) {
                 const koltra::String window = koltra::pickText(koltra::String::fromView(lines[i]),
                                                                static_cast<int16_t>(columns[k].start),
                                                                static_cast<int16_t>(columns[k].width));
@@ -432,6 +439,56 @@ TEST(ReadTemplateFile, CellsAreWhatPickTextAndStripCharGive)
                           koltra::stripChar(window, ' ', static_cast<int16_t>(opt / 256)).view())
                     << "opt " << opt << " line " << i + 1 << " column " << k;
             }
+    }
+}
+
+// Every far-heap request of a read refused in turn (the buffer's included, which only
+// makes it smaller): the read gives the whole table or no lines, never a table with a
+// line or a cell missing, and once the table is gone the heap holds what it held.
+TEST(ReadTextFile, ARefusedRequestGivesTheWholeTableOrNone)
+{
+    TempFolder folder;
+    const std::string name = folder.write("refused.txt", "a,\"b,c\",d\n,,\n\"x\"\"y\",long text here, z \nlast");
+    struct Read {
+        const char *what;
+        std::function<uint16_t(Table &)> read;
+    };
+    const std::vector<Read> reads = {
+        {"kind 0", [&](Table &t) { return koltra::readTextFile(name.c_str(), 0, 0x300, t); }},
+        {"kind 2", [&](Table &t) { return koltra::readTextFile(name.c_str(), 2, ',', t); }},
+        {"kind 4", [&](Table &t) { return koltra::readTextFile(name.c_str(), 4, ',', t); }},
+        {"template", [&](Table &t) { return koltra::readTemplateFile(name.c_str(), "AAA  BBBBBBBB C", 0x700, t); }},
+    };
+    for (const Read &r : reads) {
+        SCOPED_TRACE(r.what);
+        std::string whole;
+        {
+            Table t;
+            ASSERT_GT(r.read(t), 0);
+            whole = show(contents(t, 0));
+        }
+        // The reads here ask for fewer than 40 blocks: the later refusals meet none.
+        bool refused = false, completed = false;
+        for (int32_t n = 1; n <= 40; ++n) {
+            SCOPED_TRACE(n);
+            const int64_t before = FarBytesInUse();
+            {
+                Table t;
+                FarFailAllocation(n);
+                const uint16_t lines = r.read(t);
+                FarFailAllocation(0);
+                const std::string got = show(contents(t, 0));
+                if (lines == 0)
+                    EXPECT_EQ(t.lines(), 0);
+                else
+                    EXPECT_EQ(got, whole);
+                refused = refused || lines == 0;
+                completed = got == whole;
+            }
+            EXPECT_EQ(FarBytesInUse(), before);
+        }
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(completed);
     }
 }
 

@@ -377,16 +377,46 @@ TEST(Sort, SmartSortByColumnZeroOverwritesIt)
     EXPECT_EQ(t.cellText(1, 0), std::string("\x1C\x02\x00\x80\x00\x00\x02", 7));
 }
 
-TEST(Sort, RefusedLineBlockLeavesTheLineAsItWas)
+// A smart sort needs a buffer for most keys and a block for every unallocated line.
+// Whichever of them is refused, the table is either sorted as without the refusal or
+// left exactly as it was: a line sorted without its key would be misplaced. Line 1's
+// old column 0 text is long enough to take its key in place, line 2's is not.
+TEST(Sort, RefusedKeyMemoryLeavesTheTableAsItWas)
 {
-    auto tTable = numbered({"b", nullptr, "a"});
-    Table &t = *tTable;
-    t.blankLines(2, 1);
-    // The two entry arrays come first, then line 1's key buffer, then line 2's block.
-    FarFailAllocation(4);
-    t.sortLines(1, kSmartAscending);
-    FarFailAllocation(0);
-    EXPECT_EQ(column(t, 1), "~ a b");
+    const std::string longText(40, 'k');
+    auto prepared = [&] {
+        auto t = numbered({"b", "d", nullptr, "a", "c"});
+        t->putCell(1, 0, longText);
+        t->putCell(2, 0, "k");
+        return t;
+    };
+    auto state = [](const Table &t) { return column(t, 0) + "/" + column(t, 1); };
+    const std::string before = state(*prepared());
+    auto reference = prepared();
+    reference->sortLines(1, kSmartAscending);
+    const std::string sorted = state(*reference);
+    ASSERT_EQ(column(*reference, 1), " a b c d");
+    int refusalsMet = 0;
+    for (int32_t n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " refused");
+        auto t = prepared();
+        const int64_t bytes = FarBytesInUse();
+        FarFailAllocation(n);
+        t->sortLines(1, kSmartAscending);
+        void *probe = FarAlloc(8);  // granted unless the refusal is still waiting
+        FarFailAllocation(0);
+        FarFree(probe, 8);
+        if (!probe)
+            break;
+        ++refusalsMet;
+        const std::string after = state(*t);
+        if (after == before)
+            EXPECT_EQ(FarBytesInUse(), bytes);
+        else
+            EXPECT_EQ(after, sorted);
+    }
+    // The two entry arrays, the staging array, four key buffers and a line block.
+    EXPECT_EQ(refusalsMet, 8);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using koltra::String;
 
@@ -242,6 +243,60 @@ TEST(FieldWalker, AgreesWithLocateFieldOnEveryShortText)
         }
     }
     EXPECT_EQ(texts, 21845);
+}
+
+// The word-at-a-time splitter against the walker, on every text of up to 7 characters
+// over both separators, the quote, a letter and the 0 byte (which ends a C text), and
+// on longer texts whose separators and 0 bytes fall on every position of a word. Each
+// field must be the walker's, by its bounds in the text, and unquote as it does.
+TEST(SplitQuotedFields, AgreesWithTheWalker)
+{
+    const char alphabet[] = {'a', ',', '"', '\0', '\x80'};
+    const int16_t codes[] = {44, -44, 34, -34, 0, -128};
+    constexpr uint32_t kFields = 6;
+    std::vector<std::string> texts;
+    for (int size = 0; size <= 7; ++size) {
+        int combinations = 1;
+        for (int i = 0; i < size; ++i)
+            combinations *= 5;
+        for (int n = 0; n < combinations; ++n) {
+            std::string text;
+            for (int i = 0, v = n; i < size; ++i, v /= 5)
+                text += alphabet[v % 5];
+            texts.push_back(text);
+        }
+    }
+    for (size_t length : {15u, 16u, 17u, 23u, 24u, 25u, 40u})
+        for (size_t at = 0; at < length; ++at) {
+            std::string text(length, 'b');
+            text[at] = ',';
+            texts.push_back(text);
+            text[(at + 5) % length] = '"';
+            text[(at + 9) % length] = ',';
+            texts.push_back(text);
+            text[(at + 3) % length] = '\0';
+            texts.push_back(text);
+        }
+    std::string scratch(64, '\0');
+    for (const std::string &text : texts)
+        for (int16_t code : codes) {
+            std::string_view fields[kFields];
+            koltra::splitQuotedFields(text, code, fields, kFields);
+            const std::string_view cText(text.c_str());
+            koltra::FieldWalker walker(cText, code, true);
+            std::string_view field;
+            bool more = true;
+            for (uint32_t k = 0; k < kFields; ++k) {
+                more = more && walker.next(field);
+                if (!more)
+                    field = {};
+                ASSERT_EQ(fields[k].size(), field.size()) << "code " << code << " field " << k + 1 << " of " << text;
+                if (!field.empty())
+                    ASSERT_EQ(fields[k].data(), field.data()) << "code " << code << " field " << k + 1;
+                ASSERT_EQ(koltra::unquotedFieldView(fields[k], scratch.data()), koltra::unquotedField(field).view())
+                    << "code " << code << " field " << k + 1 << " of " << text;
+            }
+        }
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+// Copying the few bytes of a cell. Most cells are short, and for them a library call,
+// or a loop that ends at a different count each time, costs more than the copy itself.
+#ifndef KOLTRA_HOST_BYTE_COPY_H
+#define KOLTRA_HOST_BYTE_COPY_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace koltra {
+
+// Copies n bytes, with at most four moves up to 16 bytes; nothing outside the n bytes
+// of either side is read or written.
+inline void copyBytes(char *to, const char *from, size_t n)
+{
+    if (n >= 8) {
+        if (n > 16) {
+            std::memcpy(to, from, n);
+            return;
+        }
+        uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + n - 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + n - 4, &b, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
+}  // namespace koltra
+
+#endif
