@@ -43,7 +43,7 @@ HostString VTSSGET(int32_t sheet, int16_t row, int16_t column)
         else
             call(v.getCorner, sheet, buffer, size);
         // At most 254 bytes, whatever the DLL wrote into its 255.
-        return frame::text(std::string_view(buffer, strnlen(buffer, size - 1)));
+        return frame::newHostString(std::string_view(buffer, strnlen(buffer, size - 1)));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "bridge/transfer.h"
 #include "host/frame.h"
 #include "koltravtss.h"
+#include "table/table_frame.h"
 
 using namespace koltra;
 using namespace koltra::bridge;

@@ -14,7 +14,7 @@ using Operation = String (*)(std::string_view, std::string_view);
 HostString run(Operation operation, const char *text, const char *key)
 {
     return frame::withTexts({text, key},
-                            [&] { return frame::text(operation(frame::textArg(text), frame::textArg(key))); });
+                            [&] { return frame::newHostString(operation(frame::textArg(text), frame::textArg(key))); });
 }
 
 }  // namespace

@@ -12,13 +12,13 @@ namespace {
 HostString withCheck(const char *text, char (*checkChar)(std::string_view))
 {
     const std::string_view body = frame::textArg(text);
-    return frame::text(String::fromView(body) + checkChar(body));
+    return frame::newHostString(String::fromView(body) + checkChar(body));
 }
 
 HostString checkAlone(const char *text, char (*checkChar)(std::string_view))
 {
     const char c = checkChar(frame::textArg(text));
-    return frame::text(std::string_view(&c, 1));
+    return frame::newHostString(std::string_view(&c, 1));
 }
 
 int16_t boolean(bool b) { return b ? -1 : 0; }

@@ -66,15 +66,15 @@ HostString GETDATESTR(int32_t dayNumber, const char *layout)
         // Layouts are short: the text goes straight from the stack to the host.
         char text[64];
         if (upper.view().size() > sizeof text)
-            return frame::text(dateText(dayNumber, upper.view()));
+            return frame::newHostString(dateText(dayNumber, upper.view()));
         dateTextInto(dayNumber, upper.view(), text);
-        return frame::text(std::string_view(text, upper.view().size()));
+        return frame::newHostString(std::string_view(text, upper.view().size()));
     });
 }
 
 HostString SWAPDATE(const char *text)
 {
-    return frame::withTexts({text}, [&] { return frame::text(swapDate(String::fromText(text))); });
+    return frame::withTexts({text}, [&] { return frame::newHostString(swapDate(String::fromText(text))); });
 }
 
 }  // extern "C"

@@ -1,4 +1,4 @@
-// The export frame's host calls and the table handle check.
+// The export frame's host calls.
 #include "host/frame.h"
 
 #include "platform/platform.h"
@@ -19,7 +19,7 @@ const HostServiceTable &services()
 
 void raise(int16_t error) { services().raiseError(error); }
 
-HostString text(std::string_view bytes)
+HostString newHostString(std::string_view bytes)
 {
     return services().createString(bytes.data(), static_cast<uint16_t>(bytes.size()));
 }
@@ -31,20 +31,5 @@ bool textsFit(std::initializer_list<const char *> texts)
             return false;
     return true;
 }
-
-bool isLive(KoltraTable handle) { return FarTableOf(handle) != nullptr; }
-
-Table *table(KoltraTable handle)
-{
-    // The platform hands out the handles of both libraries' tables and retires them
-    // when a table dies, so the check never reads through a value that is not a live
-    // table's handle.
-    auto *t = static_cast<Table *>(FarTableOf(handle));
-    if (!t)
-        raise(kErrorBadHandle);
-    return t;
-}
-
-KoltraTable handle(Table *t) { return t ? static_cast<KoltraTable>(FarTableHandle(t)) : nullptr; }
 
 }  // namespace koltra::frame

@@ -1,14 +1,15 @@
 // The export frame: what every export does around its operation.
 //
-//  1. A table handle that is 0 or not a live table (of either library) raises runtime
-//     error 420 and the export returns its neutral result without touching anything.
-//  2. A text argument longer than String::kMaxLength cannot be held: the export gives
+//  1. A text argument longer than String::kMaxLength cannot be held: the export gives
 //     its neutral result and changes nothing (withTexts, textsFit). The others become
 //     Strings (String::fromText, null counts as empty), or are read in place (textArg)
 //     where the operation only reads them.
-//  3. The internal operation runs.
-//  4. A text result goes to host service 79 (bytes and length, not capacity).
-//  5. Every String is released on every path (they are RAII values).
+//  2. The internal operation runs (guarded).
+//  3. A text result goes to host service 79 (newHostString: bytes and length, not
+//     capacity); the caller owns it.
+//  4. Every String is released on every path (they are RAII values).
+// An export that takes a table handle checks it first (frame::onTable, in the table
+// code): a handle that names no live table raises runtime error 420.
 // No exception crosses the C boundary: one that escapes an operation ends in the
 // neutral result. Nor does a result built after the heap refused a String: a piece
 // that came back empty would make a plausible wrong answer (spaces for a text, 0 for a
@@ -19,16 +20,11 @@
 #include <initializer_list>
 #include <string_view>
 #include <type_traits>
-#include <utility>
 
 #include "host/string.h"
 #include "koltra_abi.h"
 
-namespace koltra {
-
-class Table;
-
-namespace frame {
+namespace koltra::frame {
 
 // Runtime errors raised through host service 85.
 enum Error : int16_t {
@@ -40,30 +36,23 @@ enum Error : int16_t {
 
 void raise(int16_t error);
 
-// A text argument that the operation only reads, without copying it (null = empty).
-inline std::string_view textArg(const char *text) { return text ? std::string_view(text) : std::string_view(); }
+// A text argument that the operation only reads, without copying it: String::textView,
+// the one measure of a C text (null, and a text too long to be held, read as empty).
+inline std::string_view textArg(const char *text) { return String::textView(text); }
 
-// Host service 79.
-HostString text(std::string_view bytes);
-inline HostString text(const String &s) { return text(s.view()); }
+// A new host string holding the bytes (host service 79); the caller owns it.
+HostString newHostString(std::string_view bytes);
+inline HostString newHostString(const String &s) { return newHostString(s.view()); }
 
-// Table handles are made by the platform (a slot and its generation), not the
-// table's address: a handle stays dead once its table is gone, even when a new table
-// takes the old one's place in memory.
-// The live table behind a handle, or null after raising error 420.
-Table *table(KoltraTable handle);
-// True when the handle is a live table of either library; raises nothing.
-bool isLive(KoltraTable handle);
-// The handle of a table, for results; null for null.
-KoltraTable handle(Table *t);
-
+// The result an export gives when it cannot give its own: nothing, 0, or a new empty
+// host string.
 template <class R>
 R neutral()
 {
     if constexpr (std::is_void_v<R>)
         return;
     else if constexpr (std::is_same_v<R, HostString>)
-        return text(std::string_view());
+        return newHostString(std::string_view());
     else
         return R{};
 }
@@ -133,18 +122,6 @@ auto withTexts(std::initializer_list<const char *> texts, F &&body) noexcept -> 
     return guarded(static_cast<F &&>(body));
 }
 
-// Steps 1 and 3 for an export that takes a table handle.
-template <class F>
-auto onTable(KoltraTable h, F &&body) noexcept -> decltype(body(std::declval<Table &>()))
-{
-    using R = decltype(body(std::declval<Table &>()));
-    Table *t = table(h);
-    if (!t)
-        return neutral<R>();
-    return guarded([&]() -> R { return body(*t); });
-}
-
-}  // namespace frame
-}  // namespace koltra
+}  // namespace koltra::frame
 
 #endif

@@ -26,6 +26,12 @@ int String::textLength(const char *text)
     return n > static_cast<size_t>(kMaxLength) ? kTooLong : static_cast<int>(n);
 }
 
+std::string_view String::textView(const char *text)
+{
+    const int n = textLength(text);
+    return n == kTooLong ? std::string_view() : std::string_view(text, static_cast<size_t>(n));
+}
+
 char *String::allocate(int n)
 {
     if (n < 1 || n > kMaxLength)

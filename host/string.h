@@ -35,6 +35,9 @@ public:
     // Bytes before the first 0 (null counts as empty), reading at most kMaxLength + 1
     // bytes; kTooLong when the text is longer than kMaxLength.
     static int textLength(const char *text);
+    // The bytes of a C text by that measure, read in place: null and a text too long
+    // to be held read as empty.
+    static std::string_view textView(const char *text);
     // How many allocations the heap has refused this library's Strings so far; it only
     // grows. Each library has its own count, as it has its own copy of this class.
     static uint32_t refusals() { return refusedRequests_; }

@@ -8,7 +8,9 @@
  *     libraries never write through them. A text argument longer than 32 767 bytes
  *     cannot be held and is refused, by every export alike: the export gives its
  *     neutral result (see 5), raises no error and changes nothing (ITABPUT leaves the
- *     cell as it was, SUBST leaves *position alone).
+ *     cell as it was, SUBST leaves *position alone). Two exports whose neutral result
+ *     would read as success pass the text on instead: ITABWRITE to the file system,
+ *     which refuses such a name (-1), and VTSSPUT to the spreadsheet DLL.
  *  3. Text results are host strings (hostrt.h), made for the caller, who frees them
  *     with HostStringFree.
  *  4. A table is held through a KoltraTable handle. It belongs to the program from the

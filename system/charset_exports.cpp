@@ -9,12 +9,12 @@ extern "C" {
 
 HostString ANSITOASCII(const char *text)
 {
-    return frame::guarded([&] { return frame::text(ansiToOem(frame::textArg(text))); });
+    return frame::withTexts({text}, [&] { return frame::newHostString(ansiToOem(frame::textArg(text))); });
 }
 
 HostString ASCIITOANSI(const char *text)
 {
-    return frame::guarded([&] { return frame::text(oemToAnsi(frame::textArg(text))); });
+    return frame::withTexts({text}, [&] { return frame::newHostString(oemToAnsi(frame::textArg(text))); });
 }
 
 }  // extern "C"

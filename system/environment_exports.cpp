@@ -11,22 +11,22 @@ extern "C" {
 
 HostString GETAPPNAME(void)
 {
-    return frame::guarded([&] { return frame::text(appName()); });
+    return frame::guarded([&] { return frame::newHostString(appName()); });
 }
 
 HostString GETWINCLASSNAME(int16_t window)
 {
-    return frame::guarded([&] { return frame::text(windowClassName(window)); });
+    return frame::guarded([&] { return frame::newHostString(windowClassName(window)); });
 }
 
 int16_t SOUND(const char *name)
 {
-    return frame::guarded([&] { return playSound(name); });
+    return frame::withTexts({name}, [&] { return playSound(name); });
 }
 
 void TRACE(const char *text)
 {
-    frame::guarded([&] {
+    frame::withTexts({text}, [&] {
         OutputDebugString(text);
         OutputDebugString("\r\n");
     });
@@ -34,7 +34,7 @@ void TRACE(const char *text)
 
 void TRACESTR(const char *text)
 {
-    frame::guarded([&] { OutputDebugString(text); });
+    frame::withTexts({text}, [&] { OutputDebugString(text); });
 }
 
 }  // extern "C"

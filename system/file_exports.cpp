@@ -9,27 +9,27 @@ extern "C" {
 
 int16_t FILEEXIST(const char *name)
 {
-    return frame::guarded([&]() -> int16_t { return fileExists(String::fromText(name)) ? -1 : 0; });
+    return frame::withTexts({name}, [&]() -> int16_t { return fileExists(String::fromText(name)) ? -1 : 0; });
 }
 
 HostString FILEGETDATE(const char *name)
 {
-    return frame::guarded([&] { return frame::text(fileDate(String::fromText(name))); });
+    return frame::withTexts({name}, [&] { return frame::newHostString(fileDate(String::fromText(name))); });
 }
 
 HostString FILEGETTIME(const char *name)
 {
-    return frame::guarded([&] { return frame::text(fileTime(String::fromText(name))); });
+    return frame::withTexts({name}, [&] { return frame::newHostString(fileTime(String::fromText(name))); });
 }
 
 int32_t FILEGETSIZE(const char *name)
 {
-    return frame::guarded([&] { return fileSize(String::fromText(name)); });
+    return frame::withTexts({name}, [&] { return fileSize(String::fromText(name)); });
 }
 
 HostString FILEGETATTR(const char *name)
 {
-    return frame::guarded([&] { return frame::text(fileAttributes(String::fromText(name))); });
+    return frame::withTexts({name}, [&] { return frame::newHostString(fileAttributes(String::fromText(name))); });
 }
 
 }  // extern "C"

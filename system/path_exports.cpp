@@ -9,7 +9,7 @@ namespace {
 
 HostString nameResult(const char *name, String (*operation)(const String &))
 {
-    return frame::guarded([&] { return frame::text(operation(String::fromText(name))); });
+    return frame::withTexts({name}, [&] { return frame::newHostString(operation(String::fromText(name))); });
 }
 
 }  // namespace

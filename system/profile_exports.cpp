@@ -9,12 +9,12 @@ extern "C" {
 
 HostString INIFILEGETSTRING(const char *file, const char *section, const char *key)
 {
-    return frame::guarded([&] { return frame::text(profileString(file, section, key)); });
+    return frame::withTexts({file, section, key}, [&] { return frame::newHostString(profileString(file, section, key)); });
 }
 
 int16_t INIFILEPUTSTRING(const char *file, const char *section, const char *key, const char *value)
 {
-    return frame::guarded([&]() -> int16_t { return putProfileString(file, section, key, value) ? -1 : 0; });
+    return frame::withTexts({file, section, key, value}, [&]() -> int16_t { return putProfileString(file, section, key, value) ? -1 : 0; });
 }
 
 }  // extern "C"

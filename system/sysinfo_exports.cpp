@@ -14,7 +14,7 @@ int32_t SYSINFONUM(int16_t code)
 
 HostString SYSINFO(int16_t code)
 {
-    return frame::guarded([&] { return frame::text(sysInfoText(code)); });
+    return frame::guarded([&] { return frame::newHostString(sysInfoText(code)); });
 }
 
 }  // extern "C"

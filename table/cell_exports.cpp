@@ -2,6 +2,7 @@
 #include "host/frame.h"
 #include "koltra.h"
 #include "table/table.h"
+#include "table/table_frame.h"
 #include "text/convert.h"
 
 using namespace koltra;
@@ -94,7 +95,7 @@ void ITABPUTREAL(KoltraTable h, int16_t line, int16_t column, const double *valu
 
 HostString ITABGET(KoltraTable h, int16_t line, int16_t column)
 {
-    return frame::onTable(h, [&](Table &t) { return frame::text(t.cellText(line, column)); });
+    return frame::onTable(h, [&](Table &t) { return frame::newHostString(t.cellText(line, column)); });
 }
 
 HostString ITABGETLINE(KoltraTable h, int16_t line) { return ITABGET(h, line, 1); }
@@ -158,7 +159,7 @@ KoltraTable ITABCHAINGETNEXT(KoltraTable h)
     // No error for 0 or a dead handle: the walk simply ends.
     if (!frame::isLive(h))
         return nullptr;
-    return frame::handle(frame::table(h)->next());
+    return frame::handle(frame::tableOrRaise(h)->next());
 }
 
 int32_t ITABDELETEALL(void)

@@ -3,6 +3,7 @@
 #include "koltra.h"
 #include "table/directory_listing.h"
 #include "table/table.h"
+#include "table/table_frame.h"
 #include "table/wait_cursor.h"
 
 using namespace koltra;
@@ -11,7 +12,7 @@ extern "C" {
 
 KoltraTable ITABDIR(const char *pattern, int16_t, int16_t mode)
 {
-    return frame::guarded([&]() -> KoltraTable {
+    return frame::withTexts({pattern}, [&]() -> KoltraTable {
         WaitCursor wait;
         Table *t = Table::create();
         if (!t)

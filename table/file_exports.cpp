@@ -7,6 +7,7 @@
 #include "table/file_writer.h"
 #include "table/new_table.h"
 #include "table/table.h"
+#include "table/table_frame.h"
 #include "table/wait_cursor.h"
 
 using namespace koltra;
@@ -36,7 +37,7 @@ extern "C" {
 
 KoltraTable ITABREAD(const char *fileName, int16_t mode, int16_t opt)
 {
-    return frame::guarded([&] {
+    return frame::withTexts({fileName}, [&] {
         return readIntoNewTable([&](Table &t) {
             // A negative mode makes FileName a pattern and Opt a listing mode.
             if (mode < 0)
@@ -49,7 +50,7 @@ KoltraTable ITABREAD(const char *fileName, int16_t mode, int16_t opt)
 
 KoltraTable ITABREADFMT(const char *fileName, const char *columnTemplate, int16_t opt)
 {
-    return frame::guarded([&] {
+    return frame::withTexts({fileName, columnTemplate}, [&] {
         return readIntoNewTable([&](Table &t) { readTemplateFile(fileName, frame::textArg(columnTemplate), opt, t); });
     });
 }

@@ -5,6 +5,7 @@
 #include "system/system_info.h"
 #include "table/file_info.h"
 #include "table/table.h"
+#include "table/table_frame.h"
 
 using namespace koltra;
 
@@ -19,7 +20,7 @@ public:
     {
         path_ = ITABENVSTRING("PATH");  // 0 when there is no PATH
         places_.systemDirectory = systemDirectory_.view();
-        places_.folders = path_ ? frame::table(path_) : nullptr;
+        places_.folders = path_ ? frame::tableOrRaise(path_) : nullptr;
     }
     ~SearchPlacesOfTheCall()
     {
@@ -67,24 +68,24 @@ extern "C" {
 
 KoltraTable ITABFILEINFO(const char *fileName)
 {
-    return frame::guarded([&] { return frame::handle(FoundFile(fileName).release()); });
+    return frame::withTexts({fileName}, [&] { return frame::handle(FoundFile(fileName).release()); });
 }
 
 HostString FILEGETVERSION(const char *fileName)
 {
-    return frame::guarded([&] {
+    return frame::withTexts({fileName}, [&] {
         const FoundFile found(fileName);
         const Table *t = found.get();
-        return frame::text(t ? condensedVersion(t->cellText(3, 2), t->cellText(4, 2)) : String());
+        return frame::newHostString(t ? condensedVersion(t->cellText(3, 2), t->cellText(4, 2)) : String());
     });
 }
 
 HostString FILEFINDPATH(const char *fileName)
 {
-    return frame::guarded([&] {
+    return frame::withTexts({fileName}, [&] {
         const FoundFile found(fileName);
         const Table *t = found.get();
-        return frame::text(t ? String::fromView(t->cellText(2, 2)) + String::fromView(t->cellText(1, 2)) : String());
+        return frame::newHostString(t ? String::fromView(t->cellText(2, 2)) + String::fromView(t->cellText(1, 2)) : String());
     });
 }
 

@@ -2,6 +2,7 @@
 #include "host/frame.h"
 #include "koltra.h"
 #include "table/table.h"
+#include "table/table_frame.h"
 
 using namespace koltra;
 

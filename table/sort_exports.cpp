@@ -3,6 +3,7 @@
 #include "koltra.h"
 #include "table/sort_comparator.h"
 #include "table/table.h"
+#include "table/table_frame.h"
 #include "table/wait_cursor.h"
 
 using namespace koltra;

@@ -4,6 +4,7 @@
 #include "table/new_table.h"
 #include "table/split.h"
 #include "table/table.h"
+#include "table/table_frame.h"
 
 using namespace koltra;
 
@@ -11,7 +12,7 @@ extern "C" {
 
 KoltraTable ITABFROMSTRING(const char *text, const char *separator)
 {
-    return frame::guarded([&]() -> KoltraTable {
+    return frame::withTexts({text, separator}, [&]() -> KoltraTable {
         NewTable t;
         if (!t.get())
             return nullptr;
@@ -34,7 +35,7 @@ KoltraTable ITABENVLIST(void)
 
 KoltraTable ITABENVSTRING(const char *name)
 {
-    return frame::guarded([&]() -> KoltraTable {
+    return frame::withTexts({name}, [&]() -> KoltraTable {
         // The environment goes into a table of this call's own, gone when it returns.
         Table environment;
         readEnvironment(environment);

@@ -1,5 +1,5 @@
 // Table: an in-memory grid of String cells, lines by columns, held by a program
-// through a handle that the platform makes for it (see host/frame.h).
+// through a handle that the platform makes for it (see table/table_frame.h).
 //
 // Lines 0..lines() and columns 0..columns() exist; line 0 is a title line and column 0
 // holds the smart sort's keys. Each line is a slot that is either null (the line is not

@@ -10,14 +10,11 @@ namespace {
 
 constexpr char kCR = 13, kLF = 10;
 
-// A text too long to be held reads as empty, as it does everywhere.
-int cTextLength(const char *text) { return std::max(String::textLength(text), 0); }
-
 }  // namespace
 
 String swapChars(const char *text, const char *pair)
 {
-    const int size = cTextLength(text);
+    const int size = static_cast<int>(String::textView(text).size());
     String out = String::fromBytes(text, size);
     if (!pair || pair[0] == 0)
         return out;
@@ -33,7 +30,7 @@ String swapChars(const char *text, const char *pair)
 
 String convertLineBreaks(const char *text, int16_t code)
 {
-    const int size = cTextLength(text);
+    const int size = static_cast<int>(String::textView(text).size());
     if (size == 0)
         return {};
     if (code < 0) {

@@ -10,23 +10,23 @@ extern "C" {
 
 HostString PICK(const char *text, int16_t position, int16_t length)
 {
-    return frame::withTexts({text}, [&] { return frame::text(pickText(String::fromText(text), position, length)); });
+    return frame::withTexts({text}, [&] { return frame::newHostString(pickText(String::fromText(text), position, length)); });
 }
 
 HostString PICKWORD(const char *text, int16_t field, int16_t separator)
 {
-    return frame::withTexts({text}, [&] { return frame::text(pickField(text, field, separator)); });
+    return frame::withTexts({text}, [&] { return frame::newHostString(pickField(text, field, separator)); });
 }
 
 HostString PICKWORDS(const char *text, int16_t first, int16_t count, int16_t separator)
 {
-    return frame::withTexts({text}, [&] { return frame::text(pickFields(text, first, count, separator)); });
+    return frame::withTexts({text}, [&] { return frame::newHostString(pickFields(text, first, count, separator)); });
 }
 
 HostString PLACE(const char *source, const char *target, int16_t position, int16_t length)
 {
     return frame::withTexts({source, target}, [&] {
-        return frame::text(placeText(String::fromText(source), String::fromText(target), position, length));
+        return frame::newHostString(placeText(String::fromText(source), String::fromText(target), position, length));
     });
 }
 
@@ -36,7 +36,7 @@ HostString STRIP(const char *text, const char *character, int16_t mode)
         // The mode may come in the high byte, as the readers' option words carry it.
         const int16_t m = mode < 256 ? mode : static_cast<int16_t>(mode / 256);
         const char c = character ? character[0] : '\0';
-        return frame::text(stripChar(String::fromText(text), c, m));
+        return frame::newHostString(stripChar(String::fromText(text), c, m));
     });
 }
 

@@ -23,9 +23,6 @@ uint8_t quoteChar = 0;
 
 unsigned char separatorChar(int16_t separator) { return static_cast<unsigned char>(std::abs(int{separator}) & 0xFF); }
 
-// A text too long to be held reads as empty, as it does everywhere.
-size_t cTextLength(const char *text) { return static_cast<size_t>(std::max(String::textLength(text), 0)); }
-
 }  // namespace
 
 uint8_t fieldQuoteChar() { return quoteChar; }
@@ -42,7 +39,7 @@ const char *locateField(const char *text, int field, int16_t separator, int16_t 
     const bool runsCountOnce = separator < 0;
     const unsigned char q = quoteChar;
     const auto *t = reinterpret_cast<const unsigned char *>(text);
-    const size_t size = cTextLength(text);
+    const size_t size = String::textView(text).size();
 
     int fieldNumber = 1;
     size_t begin = 0, end = size;
@@ -313,9 +310,7 @@ bool FieldWalker::next(std::string_view &field)
 
 String pickFields(const char *text, int first, int count, int16_t separator)
 {
-    if (!text)
-        text = "";
-    return pickFieldsIn(std::string_view(text, cTextLength(text)), first, count, separator);
+    return pickFieldsIn(String::textView(text), first, count, separator);
 }
 
 String pickFieldsIn(std::string_view text, int first, int count, int16_t separator)

@@ -11,13 +11,13 @@ extern "C" {
 HostString FORMNUM(double value, int16_t decimals, int16_t width, const char *format)
 {
     return frame::withTexts({format}, [&] {
-        return frame::text(formatNumber(value, decimals, width, frame::textArg(format)));
+        return frame::newHostString(formatNumber(value, decimals, width, frame::textArg(format)));
     });
 }
 
 HostString NUM0(int32_t value, int16_t digits)
 {
-    return frame::guarded([&] { return frame::text(longToZeroPaddedText(value, digits)); });
+    return frame::guarded([&] { return frame::newHostString(longToZeroPaddedText(value, digits)); });
 }
 
 }  // extern "C"

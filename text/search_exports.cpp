@@ -24,7 +24,7 @@ HostString SUBST(const char *pattern, const char *replacement, const char *text,
         // After a refusal the call gives its neutral result and leaves the position alone.
         if (position && !frame::refused())
             *position = next;
-        return frame::text(t);
+        return frame::newHostString(t);
     });
 }
 
@@ -33,26 +33,26 @@ HostString SUBSTALL(const char *pattern, const char *replacement, const char *te
     return frame::withTexts({pattern, replacement, text}, [&] {
         String t = String::fromText(text);
         substAll(String::fromText(pattern), String::fromText(replacement), t);
-        return frame::text(t);
+        return frame::newHostString(t);
     });
 }
 
 HostString SWAPSTR(const char *text, const char *fromPattern, const char *toPattern)
 {
     return frame::withTexts({text, fromPattern, toPattern}, [&] {
-        return frame::text(
+        return frame::newHostString(
             rearrangeByPattern(frame::textArg(text), frame::textArg(fromPattern), frame::textArg(toPattern)));
     });
 }
 
 HostString SWAPCHRS(const char *text, const char *pair)
 {
-    return frame::withTexts({text, pair}, [&] { return frame::text(swapChars(text, pair)); });
+    return frame::withTexts({text, pair}, [&] { return frame::newHostString(swapChars(text, pair)); });
 }
 
 HostString CRLF(const char *text, int16_t code)
 {
-    return frame::withTexts({text}, [&] { return frame::text(convertLineBreaks(text, code)); });
+    return frame::withTexts({text}, [&] { return frame::newHostString(convertLineBreaks(text, code)); });
 }
 
 }  // extern "C"

@@ -18,6 +18,15 @@ constexpr size_t kLongest = 32767;
 
 std::string number(long long v) { return std::to_string(v); }
 
+// "table" when a call made one (which is then deleted), else "".
+std::string made(KoltraTable t)
+{
+    if (!t)
+        return "";
+    ITABDELETE(&t);
+    return "table";
+}
+
 TEST(TextLimits, ATextTooLongToHoldGivesTheNeutralResultAndRaisesNothing)
 {
     const std::string digits(40000, '7');
@@ -65,6 +74,30 @@ TEST(TextLimits, ATextTooLongToHoldGivesTheNeutralResultAndRaisesNothing)
         {"DECRYPTZ(ciphertext)", [&] { return take(DECRYPTZ(o, "key")); }, ""},
         {"ENCRYPTZ(key)", [&] { return take(ENCRYPTZ("text", o)); }, ""},
         {"ENCRYPT7(text)", [&] { return take(ENCRYPT7(o, "key")); }, ""},
+        {"ANSITOASCII", [&] { return take(ANSITOASCII(o)); }, ""},
+        {"ASCIITOANSI", [&] { return take(ASCIITOANSI(o)); }, ""},
+        {"FULLPATH", [&] { return take(FULLPATH(o)); }, ""},
+        {"FILEFIND", [&] { return take(FILEFIND(o)); }, ""},
+        {"FILEGETPATH", [&] { return take(FILEGETPATH(o)); }, ""},
+        {"FILEGETNAME", [&] { return take(FILEGETNAME(o)); }, ""},
+        {"FILEGETFILENAME", [&] { return take(FILEGETFILENAME(o)); }, ""},
+        {"FILEGETEXT", [&] { return take(FILEGETEXT(o)); }, ""},
+        {"FILEEXIST", [&] { return number(FILEEXIST(o)); }, "0"},
+        {"FILEGETSIZE", [&] { return number(FILEGETSIZE(o)); }, "0"},
+        {"FILEGETDATE", [&] { return take(FILEGETDATE(o)); }, ""},
+        {"FILEGETTIME", [&] { return take(FILEGETTIME(o)); }, ""},
+        {"FILEGETATTR", [&] { return take(FILEGETATTR(o)); }, ""},
+        {"INIFILEGETSTRING(section)", [&] { return take(INIFILEGETSTRING("KOLTRA.INI", o, "key")); }, ""},
+        {"SOUND", [&] { return number(SOUND(o)); }, "0"},
+        {"ITABFROMSTRING(text)", [&] { return made(ITABFROMSTRING(o, ",")); }, ""},
+        {"ITABFROMSTRING(separator)", [&] { return made(ITABFROMSTRING("a,b", o)); }, ""},
+        {"ITABENVSTRING", [&] { return made(ITABENVSTRING(o)); }, ""},
+        {"ITABDIR", [&] { return made(ITABDIR(o, 0, 0)); }, ""},
+        {"ITABREAD", [&] { return made(ITABREAD(o, 2, ';')); }, ""},
+        {"ITABREADFMT(template)", [&] { return made(ITABREADFMT("KOLTRA.TXT", o, 0)); }, ""},
+        {"ITABFILEINFO", [&] { return made(ITABFILEINFO(o)); }, ""},
+        {"FILEGETVERSION", [&] { return take(FILEGETVERSION(o)); }, ""},
+        {"FILEFINDPATH", [&] { return take(FILEFINDPATH(o)); }, ""},
     };
     lastError();
     for (const Case &c : cases) {
@@ -98,6 +131,7 @@ TEST(TextLimits, TablesKeepTheirCellsAndFindNothing)
     EXPECT_EQ(ITABFIND(t, over.c_str(), 1, 1, 2048), 0);
     EXPECT_EQ(ITABFINDGE(t, over.c_str(), 1), 0);
     EXPECT_EQ(ITABFIND(t, longest.c_str(), 1, 1, 0), 3);
+    EXPECT_EQ(ITABWRITE(t, over.c_str(), 0, 0), -1);  // no such file name: a failure
     EXPECT_EQ(lastError(), 0);
     ITABDELETE(&t);
     EXPECT_EQ(HostStringsAlive(), 0);

@@ -117,6 +117,9 @@ TEST(EnvironmentExports, TraceWritesToTheDebugOutput)
     TRACESTR("second");
     TRACE(nullptr);
     TRACESTR("");
+    const std::string tooLong(32768, 't');  // cannot be held: nothing is written
+    TRACE(tooLong.c_str());
+    TRACESTR(tooLong.c_str());
     PlatformSetDebugOutputHandler(nullptr);
     EXPECT_EQ(traced, (std::vector<std::string>{"first", "\r\n", "second", "\r\n", ""}));
 }

@@ -103,7 +103,7 @@ TEST_F(DirectoryExports, BadPatternsListNothing)
         {"", 0},
         {std::string(32767, 'A'), 0},
         {std::string(32767, '\\'), 0},
-        {std::string(40000, '*'), 0},  // too long for a text: the empty pattern
+        {std::string(40000, '*'), -1},  // too long for a text: refused, no table
         {"\\", 0},
         {"\\\\\\", 0},
         {"//", 0},

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "support/host.h"
 #include "table/table.h"
+#include "table/table_frame.h"
 
 using testing_support::lastError;
 using testing_support::take;
@@ -51,7 +52,7 @@ TEST(SharedTables, AKoltraTableIsServedAndDeletedByTheOtherCopy)
 
     // The other copy finds the same table behind the handle and names it by the same
     // handle.
-    koltra::Table *t = koltra::frame::table(h);
+    koltra::Table *t = koltra::frame::tableOrRaise(h);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(koltra::frame::handle(t), h);
     EXPECT_EQ(t->cellText(1, 2), "made by KOLTRA");
@@ -62,7 +63,7 @@ TEST(SharedTables, AKoltraTableIsServedAndDeletedByTheOtherCopy)
     EXPECT_EQ(ITABUSED(), 0);  // unlinked from KOLTRA's chain
     EXPECT_EQ(take(ITABGET(h, 1, 2)), "");
     EXPECT_EQ(lastError(), 420);
-    EXPECT_EQ(koltra::frame::table(h), nullptr);
+    EXPECT_EQ(koltra::frame::tableOrRaise(h), nullptr);
     EXPECT_EQ(lastError(), 420);
 }
 

@@ -1,4 +1,5 @@
-// KOLTRA's export table and exit procedure.
+// KOLTRA's export table and exit procedure: the one place that gathers the export
+// lists of every subsystem, so that no subsystem depends on the others.
 #include "host/export_table.h"
 #include "koltra.h"
 
@@ -6,7 +7,7 @@ namespace {
 
 #define KOLTRA_EXPORT KOLTRA_EXPORT_ROW
 const KoltraExport exportTable[] = {
-#include "host/exports.def"
+#include "koltra/exports.def"
 #include "table/exports.def"
 #include "text/exports.def"
 #include "date/exports.def"
