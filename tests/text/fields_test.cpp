@@ -291,8 +291,9 @@ TEST(SplitQuotedFields, AgreesWithTheWalker)
                 if (!more)
                     field = {};
                 ASSERT_EQ(fields[k].size(), field.size()) << "code " << code << " field " << k + 1 << " of " << text;
-                if (!field.empty())
+                if (!field.empty()) {
                     ASSERT_EQ(fields[k].data(), field.data()) << "code " << code << " field " << k + 1;
+                }
                 ASSERT_EQ(koltra::unquotedFieldView(fields[k], scratch.data()), koltra::unquotedField(field).view())
                     << "code " << code << " field " << k + 1 << " of " << text;
             }
