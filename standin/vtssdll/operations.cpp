@@ -40,27 +40,67 @@ std::string_view headingOf(const std::map<uint16_t, std::string> &headings, uint
     return it == headings.end() ? std::string_view() : std::string_view(it->second);
 }
 
-int16_t getLastColumn(int32_t h, uint16_t *last)
+// Rows and columns behave alike; an Axis names the parts of the sheet that differ.
+struct Axis {
+    uint16_t (Sheet::*count)() const;
+    uint16_t (Sheet::*last)() const;
+    void (Sheet::*setCount)(uint16_t);
+    std::map<uint16_t, std::string> Sheet::*headings;
+};
+
+constexpr Axis kRows{&Sheet::rowCount, &Sheet::lastRow, &Sheet::setRowCount, &Sheet::rowHeadings};
+constexpr Axis kColumns{&Sheet::columnCount, &Sheet::lastColumn, &Sheet::setColumnCount,
+                        &Sheet::columnHeadings};
+
+int16_t getLast(const Axis &axis, int32_t h, uint16_t *last)
 {
     Sheet *s = enter(h);
     if (!s)
         return VTSS_ERROR_SHEET;
     if (!last)
         return VTSS_ERROR_ARGUMENT;
-    *last = s->lastColumn();
+    *last = (s->*axis.last)();
     return VTSS_OK;
 }
 
-int16_t getLastRow(int32_t h, uint16_t *last)
+int16_t setCount(const Axis &axis, int32_t h, uint16_t count)
 {
     Sheet *s = enter(h);
     if (!s)
         return VTSS_ERROR_SHEET;
-    if (!last)
-        return VTSS_ERROR_ARGUMENT;
-    *last = s->lastRow();
+    (s->*axis.setCount)(count);
     return VTSS_OK;
 }
+
+// An empty text removes the heading rather than storing an empty one.
+int16_t setHeading(const Axis &axis, int32_t h, uint16_t index, const char *text)
+{
+    Sheet *s = enter(h);
+    if (!s)
+        return VTSS_ERROR_SHEET;
+    if (index < 1 || index > (s->*axis.count)())
+        return VTSS_ERROR_ARGUMENT;
+    std::map<uint16_t, std::string> &headings = s->*axis.headings;
+    if (textOf(text).empty())
+        headings.erase(index);
+    else
+        headings[index] = textOf(text);
+    return VTSS_OK;
+}
+
+int16_t getHeading(const Axis &axis, int32_t h, uint16_t index, char *buffer, uint16_t size)
+{
+    Sheet *s = enter(h);
+    if (!s)
+        return VTSS_ERROR_SHEET;
+    if (index < 1 || index > (s->*axis.count)())
+        return VTSS_ERROR_ARGUMENT;
+    return copyOut(headingOf(s->*axis.headings, index), buffer, size);
+}
+
+int16_t getLastColumn(int32_t h, uint16_t *last) { return getLast(kColumns, h, last); }
+
+int16_t getLastRow(int32_t h, uint16_t *last) { return getLast(kRows, h, last); }
 
 int16_t getNumber(int32_t h, uint16_t row, uint16_t column, double *value)
 {
@@ -101,17 +141,9 @@ int16_t getType(int32_t h, uint16_t row, uint16_t column, int16_t *type)
 
 int16_t setColumnHeading(int32_t h, uint16_t column, const char *text)
 {
-    Sheet *s = enter(h);
-    if (!s)
-        return VTSS_ERROR_SHEET;
-    if (column < 1 || column > s->columnCount())
-        return VTSS_ERROR_ARGUMENT;
-    if (textOf(text).empty())
-        s->columnHeadings.erase(column);
-    else
-        s->columnHeadings[column] = textOf(text);
-    return VTSS_OK;
+    return setHeading(kColumns, h, column, text);
 }
+
 
 int16_t setColumnWidth(int32_t h, uint16_t first, uint16_t last, uint16_t width, uint16_t)
 {
@@ -125,23 +157,11 @@ int16_t setColumnWidth(int32_t h, uint16_t first, uint16_t last, uint16_t width,
     return VTSS_OK;
 }
 
-int16_t setColumns(int32_t h, uint16_t count)
-{
-    Sheet *s = enter(h);
-    if (!s)
-        return VTSS_ERROR_SHEET;
-    s->setColumnCount(count);
-    return VTSS_OK;
-}
+int16_t setColumns(int32_t h, uint16_t count) { return setCount(kColumns, h, count); }
 
-int16_t setRows(int32_t h, uint16_t count)
-{
-    Sheet *s = enter(h);
-    if (!s)
-        return VTSS_ERROR_SHEET;
-    s->setRowCount(count);
-    return VTSS_OK;
-}
+
+int16_t setRows(int32_t h, uint16_t count) { return setCount(kRows, h, count); }
+
 
 int16_t setNumber(int32_t h, uint16_t row, uint16_t column, double value)
 {
@@ -154,19 +174,8 @@ int16_t setNumber(int32_t h, uint16_t row, uint16_t column, double value)
     return VTSS_OK;
 }
 
-int16_t setRowHeading(int32_t h, uint16_t row, const char *text)
-{
-    Sheet *s = enter(h);
-    if (!s)
-        return VTSS_ERROR_SHEET;
-    if (row < 1 || row > s->rowCount())
-        return VTSS_ERROR_ARGUMENT;
-    if (textOf(text).empty())
-        s->rowHeadings.erase(row);
-    else
-        s->rowHeadings[row] = textOf(text);
-    return VTSS_OK;
-}
+int16_t setRowHeading(int32_t h, uint16_t row, const char *text) { return setHeading(kRows, h, row, text); }
+
 
 int16_t setText(int32_t h, uint16_t row, uint16_t column, const char *text)
 {
@@ -195,23 +204,15 @@ int16_t setReady(int32_t h, uint16_t)
 
 int16_t getRowHeading(int32_t h, uint16_t row, char *buffer, uint16_t size)
 {
-    Sheet *s = enter(h);
-    if (!s)
-        return VTSS_ERROR_SHEET;
-    if (row < 1 || row > s->rowCount())
-        return VTSS_ERROR_ARGUMENT;
-    return copyOut(headingOf(s->rowHeadings, row), buffer, size);
+    return getHeading(kRows, h, row, buffer, size);
 }
+
 
 int16_t getColumnHeading(int32_t h, uint16_t column, char *buffer, uint16_t size)
 {
-    Sheet *s = enter(h);
-    if (!s)
-        return VTSS_ERROR_SHEET;
-    if (column < 1 || column > s->columnCount())
-        return VTSS_ERROR_ARGUMENT;
-    return copyOut(headingOf(s->columnHeadings, column), buffer, size);
+    return getHeading(kColumns, h, column, buffer, size);
 }
+
 
 int16_t getCornerHeading(int32_t h, char *buffer, uint16_t size)
 {
