@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz {
 
@@ -65,6 +66,25 @@ private:
     int fd_ = -1;
     std::string dosName_;
 };
+
+// The lines of a text file as the readers see them: cut at LF, a CR before it (or
+// before the end of the file) dropped, no empty line after a final LF.
+inline std::vector<std::string> linesOf(const std::string &text)
+{
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t lf = text.find('\n', from);
+        const size_t end = lf == std::string::npos ? text.size() : lf;
+        std::string line = text.substr(from, end - from);
+        // The last line is read as if a LF followed it, so a CR ending it goes too.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        from = lf == std::string::npos ? text.size() : lf + 1;
+    }
+    return lines;
+}
 
 }  // namespace fuzz
 

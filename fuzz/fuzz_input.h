@@ -79,6 +79,15 @@ inline void expectEqual(const char *what, std::string_view expected, std::string
         fail(what, expected, got);
 }
 
+// A broken property that has no expected text to show.
+inline void check(bool condition, const char *what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "%s\n", what);
+        std::abort();
+    }
+}
+
 }  // namespace fuzz
 
 #endif

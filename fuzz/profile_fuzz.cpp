@@ -23,14 +23,6 @@
 
 namespace {
 
-void check(bool condition, const char *what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "%s\n", what);
-        std::abort();
-    }
-}
-
 // A folder of its own for the file, since a write replaces it by renaming.
 class Folder {
 public:
@@ -149,7 +141,7 @@ void checkSetValue(const std::string &before, const std::string &after, const st
     const std::vector<std::string> a = linesOf(before), b = linesOf(after);
     const Change c = compare(a, b);
     const size_t changedA = a.size() - c.front - c.back;
-    check(changedA <= 1, "setting a value changed more than one line");
+    fuzz::check(changedA <= 1, "setting a value changed more than one line");
     const std::string header = "[" + trim(section) + "]\r\n", keyLine = trim(key) + "=" + value + "\r\n";
     for (size_t i = c.front; i < b.size() - c.back; ++i) {
         const std::string &line = b[i];
@@ -194,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const char *v = flags & 1 ? nullptr : value.c_str();
 
     const std::string read = fuzz::take(INIFILEGETSTRING(folder.dosName(), s, k));
-    check(read.size() <= 299, "a value longer than 299 bytes");
+    fuzz::check(read.size() <= 299, "a value longer than 299 bytes");
     fuzz::expectEqual("a second read", read, fuzz::take(INIFILEGETSTRING(folder.dosName(), s, k)));
 
     const int16_t written = INIFILEPUTSTRING(folder.dosName(), s, k, v);
@@ -204,21 +196,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         HostTakeError();
         return 0;
     }
-    check(written == -1, "a write gave neither 0 nor -1");
-    check(s != nullptr, "a write without a section succeeded");
+    fuzz::check(written == -1, "a write gave neither 0 nor -1");
+    fuzz::check(s != nullptr, "a write without a section succeeded");
     if (!k) {
-        check(after == file || removedRun(linesOf(file), linesOf(after), isHeader),
-              "deleting a section took out more than its lines");
+        fuzz::check(after == file || removedRun(linesOf(file), linesOf(after), isHeader),
+                    "deleting a section took out more than its lines");
     } else if (!v) {
-        check(after == file || (linesOf(file).size() == linesOf(after).size() + 1 &&
-                                removedRun(linesOf(file), linesOf(after),
-                                          [](const std::string &l) { return content(l).find('=') != std::string::npos; })),
-              "deleting a key took out more than its line");
+        fuzz::check(after == file || (linesOf(file).size() == linesOf(after).size() + 1 &&
+                                      removedRun(linesOf(file), linesOf(after),
+                                                [](const std::string &l) { return content(l).find('=') != std::string::npos; })),
+                    "deleting a key took out more than its line");
     } else {
         checkSetValue(file, after, section, key, value);
         fuzz::expectEqual("the value read back", asRead(value),
                           fuzz::take(INIFILEGETSTRING(folder.dosName(), s, k)));
-        check(INIFILEPUTSTRING(folder.dosName(), s, k, v) == -1, "writing the same value again failed");
+        fuzz::check(INIFILEPUTSTRING(folder.dosName(), s, k, v) == -1, "writing the same value again failed");
         fuzz::expectEqual("writing the same value again changed the file", after, folder.read());
     }
     HostTakeError();

@@ -16,33 +16,6 @@
 
 namespace {
 
-void check(bool condition, const char *what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "%s\n", what);
-        std::abort();
-    }
-}
-
-// The lines of a text file as the readers see them: cut at LF, a CR before it (or
-// before the end of the file) dropped, no empty line after a final LF.
-std::vector<std::string> linesOf(const std::string &text)
-{
-    std::vector<std::string> lines;
-    size_t from = 0;
-    while (from < text.size()) {
-        size_t lf = text.find('\n', from);
-        const size_t end = lf == std::string::npos ? text.size() : lf;
-        std::string line = text.substr(from, end - from);
-        // The last line is read as if a LF followed it, so a CR ending it goes too.
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        from = lf == std::string::npos ? text.size() : lf + 1;
-    }
-    return lines;
-}
-
 // Every cell of lines `first`..last, one text per line with cells joined by `s`.
 std::vector<std::string> joined(KoltraTable t, int first, char s)
 {
@@ -84,21 +57,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     KoltraTable plain = ITABREAD(file.dosName(), 2, separator);
     KoltraTable stripping = ITABREAD(file.dosName(), 2, static_cast<int16_t>(separator | stripBits << 8));
     KoltraTable titled = ITABREAD(file.dosName(), 4, separator);
-    const std::vector<std::string> lines = linesOf(text);
+    const std::vector<std::string> lines = fuzz::linesOf(text);
     bool tooLong = false;
     for (const std::string &line : lines)
         tooLong = tooLong || line.size() >= 31998;  // with its CR and LF, past the buffer
 
     if (plain) {
         const std::vector<std::string> cells = joined(plain, 1, s);
-        check(stripping && joined(stripping, 1, s) == cells, "the strip bits changed a separated read");
+        fuzz::check(stripping && joined(stripping, 1, s) == cells, "the strip bits changed a separated read");
         if (titled) {
             std::vector<std::string> withTitle = joined(titled, 0, s);
-            check(withTitle == cells, "kind 4 read other cells than kind 2");
+            fuzz::check(withTitle == cells, "kind 4 read other cells than kind 2");
         } else {
-            check(cells.size() == 1, "kind 4 read nothing where kind 2 read more than one line");
+            fuzz::check(cells.size() == 1, "kind 4 read nothing where kind 2 read more than one line");
         }
-        check(cells.size() == lines.size(), "lines other than the file's");
+        fuzz::check(cells.size() == lines.size(), "lines other than the file's");
         const bool plainSeparator = separator > 0 && separator < 128 && s != '"' && text.find('"') == std::string::npos;
         if (plainSeparator) {
             // The first line's separators give the columns, a 0 byte in it included.
@@ -110,9 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             }
         }
     } else {
-        check(!stripping, "the strip bits made a separated read succeed");
-        check(!titled || lines.size() == 65536, "kind 4 read a file that kind 2 could not");
-        check(lines.empty() || tooLong || lines.size() > 65535, "a file of lines read as no table");
+        fuzz::check(!stripping, "the strip bits made a separated read succeed");
+        fuzz::check(!titled || lines.size() == 65536, "kind 4 read a file that kind 2 could not");
+        fuzz::check(lines.empty() || tooLong || lines.size() > 65535, "a file of lines read as no table");
     }
     ITABDELETE(&plain);
     ITABDELETE(&stripping);

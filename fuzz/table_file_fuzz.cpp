@@ -16,14 +16,6 @@
 
 namespace {
 
-void check(bool condition, const char *what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "%s\n", what);
-        std::abort();
-    }
-}
-
 uint16_t word(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 std::string stripped(std::string text)
@@ -40,26 +32,26 @@ void readAny(fuzz::MemoryFile &file, const uint8_t *data, size_t size, bool stri
     KoltraTable t = ITABREAD(file.dosName(), 1, strip ? 0x300 : 0);
     const bool magic = size >= 9 && data[0] == 0xCB && data[1] == 0x1A;
     if (!magic) {
-        check(t == nullptr, "a table from a file without the magic number");
+        fuzz::check(t == nullptr, "a table from a file without the magic number");
         return;
     }
     const uint16_t columns = word(data + 3), lines = word(data + 5);
     if (lines == 0) {
-        check(t == nullptr, "a table from a file of no lines");
+        fuzz::check(t == nullptr, "a table from a file of no lines");
         return;
     }
     if (!t)
         return;  // the heap may refuse a header's worth of lines
-    check(static_cast<uint16_t>(ITABGETNUMLINES(t)) == lines, "lines other than the header's");
-    check(static_cast<uint16_t>(ITABGETNUMCOLUMNS(t)) == columns, "columns other than the header's");
+    fuzz::check(static_cast<uint16_t>(ITABGETNUMLINES(t)) == lines, "lines other than the header's");
+    fuzz::check(static_cast<uint16_t>(ITABGETNUMCOLUMNS(t)) == columns, "columns other than the header's");
     // Cells from the start of the file only: it holds at most one per byte.
     uint32_t seen = 0;
     for (uint32_t l = 1; l <= lines && seen < size; ++l)
         for (uint32_t c = 1; c <= columns && seen < size; ++c, ++seen) {
             const std::string cell = fuzz::take(ITABGET(t, static_cast<int16_t>(l), static_cast<int16_t>(c)));
-            check(cell.size() <= 255, "a cell longer than a length byte counts");
-            check(!strip || cell.empty() || static_cast<unsigned char>(cell.back()) > 32,
-                  "a stripped cell ends in a byte up to 32");
+            fuzz::check(cell.size() <= 255, "a cell longer than a length byte counts");
+            fuzz::check(!strip || cell.empty() || static_cast<unsigned char>(cell.back()) > 32,
+                        "a stripped cell ends in a byte up to 32");
         }
     ITABDELETE(&t);
 }
@@ -81,13 +73,13 @@ void roundTrip(fuzz::MemoryFile &file, const uint8_t *data, size_t size)
             cells.push_back(std::move(cell));
         }
     ITABPUT(t, 0, 1, "title line, never written");
-    check(ITABWRITE(t, file.dosName(), 1, 0) == 0, "ITABWRITE mode 1 failed");
+    fuzz::check(ITABWRITE(t, file.dosName(), 1, 0) == 0, "ITABWRITE mode 1 failed");
     ITABDELETE(&t);
 
     KoltraTable back = ITABREAD(file.dosName(), 1, strip ? 0x100 : 0);
-    check(back != nullptr, "the written file reads as no table");
-    check(ITABGETNUMLINES(back) == lines && ITABGETNUMCOLUMNS(back) == columns, "another shape read back");
-    check(fuzz::take(ITABGET(back, 0, 1)).empty(), "a title line read back");
+    fuzz::check(back != nullptr, "the written file reads as no table");
+    fuzz::check(ITABGETNUMLINES(back) == lines && ITABGETNUMCOLUMNS(back) == columns, "another shape read back");
+    fuzz::check(fuzz::take(ITABGET(back, 0, 1)).empty(), "a title line read back");
     size_t i = 0;
     for (int l = 1; l <= lines; ++l)
         for (int c = 1; c <= columns; ++c, ++i) {

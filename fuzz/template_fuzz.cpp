@@ -16,31 +16,6 @@
 
 namespace {
 
-void check(bool condition, const char *what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "%s\n", what);
-        std::abort();
-    }
-}
-
-std::vector<std::string> linesOf(const std::string &text)
-{
-    std::vector<std::string> lines;
-    size_t from = 0;
-    while (from < text.size()) {
-        size_t lf = text.find('\n', from);
-        const size_t end = lf == std::string::npos ? text.size() : lf;
-        std::string line = text.substr(from, end - from);
-        // The last line is read as if a LF followed it, so a CR ending it goes too.
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        from = lf == std::string::npos ? text.size() : lf + 1;
-    }
-    return lines;
-}
-
 std::string strip(std::string s, int mode)
 {
     if (mode > 3) {
@@ -100,20 +75,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     KoltraTable t = ITABREADFMT(file.dosName(), columnTemplate.c_str(), opt);
-    const std::vector<std::string> lines = linesOf(text);
+    const std::vector<std::string> lines = fuzz::linesOf(text);
     if (highest == 0 || lines.empty()) {
-        check(t == nullptr, "a table without columns or lines");
+        fuzz::check(t == nullptr, "a table without columns or lines");
         return 0;
     }
     if (!t) {
         bool tooLong = false;
         for (const std::string &line : lines)
             tooLong = tooLong || line.size() >= 31998;
-        check(tooLong || lines.size() > 65535, "a file of lines read as no table");
+        fuzz::check(tooLong || lines.size() > 65535, "a file of lines read as no table");
         return 0;
     }
-    check(static_cast<size_t>(static_cast<uint16_t>(ITABGETNUMLINES(t))) == lines.size(), "lines other than the file's");
-    check(ITABGETNUMCOLUMNS(t) == highest, "columns other than the template's highest");
+    fuzz::check(static_cast<size_t>(static_cast<uint16_t>(ITABGETNUMLINES(t))) == lines.size(), "lines other than the file's");
+    fuzz::check(ITABGETNUMCOLUMNS(t) == highest, "columns other than the template's highest");
     const int mode = opt / 256;
     if (mode >= 0 && mode <= 7) {
         for (size_t l = 0; l < lines.size(); ++l)
@@ -131,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     KoltraTable fixed = ITABREADFIXEDRECLENFILE(file.dosName(), columnTemplate.c_str());
     KoltraTable both = ITABREADFMT(file.dosName(), columnTemplate.c_str(), 0x300);
-    check(cellsOf(fixed) == cellsOf(both), "ITABREADFIXEDRECLENFILE other than strip mode 3");
+    fuzz::check(cellsOf(fixed) == cellsOf(both), "ITABREADFIXEDRECLENFILE other than strip mode 3");
     ITABDELETE(&fixed);
     ITABDELETE(&both);
     ITABDELETE(&t);
