@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <unistd.h>
@@ -12,6 +13,26 @@
 #include <vector>
 
 namespace bench_support {
+
+// SplitMix64: the same data on every machine and library version, so that figures from
+// different runs describe the same work.
+class Random {
+public:
+    explicit Random(uint64_t seed) : state_(seed) {}
+    uint64_t next()
+    {
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<uint64_t>(n)); }
+    template <size_t N>
+    const char *pick(const char *const (&list)[N]) { return list[below(int(N))]; }
+
+private:
+    uint64_t state_;
+};
 
 // Reports the time of one call, for an iteration that makes `callsPerIteration` calls
 // (or of one cell, say, under another `name`).

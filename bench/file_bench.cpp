@@ -30,7 +30,10 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "koltra.h"
+
+using bench_support::Random;
 
 namespace {
 
@@ -44,23 +47,6 @@ std::vector<std::array<std::string, kColumns>> cells;  // the data, unquoted
 
 std::string path(const char *name) { return folder + "/" + name; }
 std::string dos(const char *name) { return "C:" + path(name); }
-
-// SplitMix64: the same data on every machine.
-class Random {
-public:
-    explicit Random(uint64_t seed) : state_(seed) {}
-    uint64_t next()
-    {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<uint64_t>(n)); }
-
-private:
-    uint64_t state_;
-};
 
 std::string word(Random &r)
 {

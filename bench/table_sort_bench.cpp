@@ -33,30 +33,12 @@
 #include "koltra.h"
 
 using bench_support::perCall;
+using bench_support::Random;
 
 namespace {
 
 constexpr int kLines = 32767;
 constexpr int kColumns = 4;
-
-// SplitMix64: the same data on every machine and library version.
-class Random {
-public:
-    explicit Random(uint64_t seed) : state_(seed) {}
-    uint64_t next()
-    {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<uint64_t>(n)); }
-    template <size_t N>
-    const char *pick(const char *const (&list)[N]) { return list[below(int(N))]; }
-
-private:
-    uint64_t state_;
-};
 
 // Latin-1 texts (the escapes are split where a letter could extend them).
 const char *const kFirstNames[] = {
