@@ -23,6 +23,32 @@ uint8_t quoteChar = 0;
 
 unsigned char separatorChar(int16_t separator) { return static_cast<unsigned char>(std::abs(int{separator}) & 0xFF); }
 
+// The rules for a separator at t[i], for every splitter in this file.
+//
+// Whether the quotes let the separator end a field, moving the quote state past it:
+// inside a quoted field only a separator right after the quote q counts, and a q right
+// after a separator opens a quoted field.
+inline __attribute__((always_inline)) bool passesQuotes(const unsigned char *t, size_t size, size_t i,
+                                                        unsigned char q, bool &inQuote)
+{
+    if (inQuote) {
+        if (t[i - 1] != q)
+            return false;
+        inQuote = false;
+    }
+    if (i + 1 < size && t[i + 1] == q)
+        inQuote = true;
+    return true;
+}
+
+// Whether the separator c ends a field: where runs count once, only the first of a run
+// does (and none at the text's start).
+inline __attribute__((always_inline)) bool endsField(const unsigned char *t, size_t i, unsigned char c,
+                                                     bool runsCountOnce)
+{
+    return !runsCountOnce || (i != 0 && t[i - 1] != c);
+}
+
 }  // namespace
 
 uint8_t fieldQuoteChar() { return quoteChar; }
@@ -50,17 +76,9 @@ const char *locateField(const char *text, int field, int16_t separator, int16_t 
              hit = std::memchr(static_cast<const unsigned char *>(hit) + 1, c,
                                size - (static_cast<const unsigned char *>(hit) - t) - 1)) {
             const size_t i = static_cast<size_t>(static_cast<const unsigned char *>(hit) - t);
-            if (q != 0) {
-                // Inside a quoted field only a separator right after a quote counts.
-                if (inQuote) {
-                    if (t[i - 1] != q)
-                        continue;
-                    inQuote = false;
-                }
-                if (i + 1 < size && t[i + 1] == q)
-                    inQuote = true;
-            }
-            const bool counts = !runsCountOnce || (i != 0 && t[i - 1] != c);
+            if (q != 0 && !passesQuotes(t, size, i, q, inQuote))
+                continue;
+            const bool counts = endsField(t, i, c, runsCountOnce);
             if (counts && ++fieldNumber > field) {
                 end = i;
                 break;
@@ -237,15 +255,9 @@ void splitQuotedFields(std::string_view text, int16_t separator, std::string_vie
             }
             for (int j = 0; j < found; ++j) {
                 const size_t i = at[j];
-                if (inQuote) {
-                    // Inside a quoted field only a separator right after a quote counts.
-                    if (t[i - 1] != q)
-                        continue;
-                    inQuote = false;
-                }
-                if (i + 1 < size && t[i + 1] == q)
-                    inQuote = true;
-                const bool counts = !runsCountOnce || (i != 0 && t[i - 1] != c);
+                if (!passesQuotes(t, size, i, q, inQuote))
+                    continue;
+                const bool counts = endsField(t, i, c, runsCountOnce);
                 const size_t from = begin;
                 begin = i + 1;
                 if (counts) {
@@ -287,17 +299,9 @@ bool FieldWalker::next(std::string_view &field)
         }
         const size_t i = static_cast<size_t>(static_cast<const unsigned char *>(hit) - t);
         pos_ = i + 1;
-        if (quoted_) {
-            // Inside a quoted field only a separator right after a quote counts.
-            if (inQuote_) {
-                if (t[i - 1] != q)
-                    continue;
-                inQuote_ = false;
-            }
-            if (i + 1 < size_ && t[i + 1] == q)
-                inQuote_ = true;
-        }
-        const bool counts = !runsCountOnce_ || (i != 0 && t[i - 1] != c);
+        if (quoted_ && !passesQuotes(t, size_, i, q, inQuote_))
+            continue;
+        const bool counts = endsField(t, i, c, runsCountOnce_);
         const size_t begin = begin_;
         // Separators that do not count still move the field start past themselves.
         begin_ = i + 1;
