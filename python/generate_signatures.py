@@ -15,7 +15,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 HEADERS = {"koltra": ROOT / "include" / "koltra.h", "koltravtss": ROOT / "include" / "koltravtss.h"}
 OUTPUT = pathlib.Path(__file__).resolve().parent / "koltra" / "_signatures.py"
 
-# C types of the headers, by the names _library.py gives their ctypes.
+# C types of the headers, by the names koltra/_types.py gives their ctypes.
 TYPES = {
     "void": None,
     "int16_t": "i16",

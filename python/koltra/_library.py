@@ -9,6 +9,7 @@ import os
 import sys
 
 from ._signatures import SIGNATURES
+from ._types import CTYPES
 
 
 class KoltraError(Exception):
@@ -64,24 +65,6 @@ hostrt.HostStringFree.argtypes = [ctypes.c_void_p]
 hostrt.HostStringFree.restype = None
 hostrt.HostTakeError.restype = ctypes.c_int16
 
-_CTYPES = {
-    None: None,
-    "i16": ctypes.c_int16,
-    "u16": ctypes.c_uint16,
-    "i32": ctypes.c_int32,
-    "u32": ctypes.c_uint32,
-    "real": ctypes.c_double,
-    "real_ref": ctypes.POINTER(ctypes.c_double),
-    "i16_ref": ctypes.POINTER(ctypes.c_int16),
-    "i32_ref": ctypes.POINTER(ctypes.c_int32),
-    "u16_ref": ctypes.POINTER(ctypes.c_uint16),
-    "text": ctypes.c_char_p,
-    "buffer": ctypes.c_char_p,
-    "host_string": ctypes.c_void_p,
-    "table": ctypes.c_void_p,
-    "table_ref": ctypes.POINTER(ctypes.c_void_p),
-    "pointer": ctypes.c_void_p,
-}
 
 # ---- The error service -------------------------------------------------------------
 # A runtime error cannot unwind through the library's C frames, so the service only
@@ -141,8 +124,8 @@ class _Exports:
         for library_name, name, result, arguments in SIGNATURES:
             library = koltra if library_name == "koltra" else koltravtss
             function = getattr(library, name)
-            function.restype = _CTYPES[result]
-            function.argtypes = [_CTYPES[a] for a in arguments]
+            function.restype = CTYPES[result]
+            function.argtypes = [CTYPES[a] for a in arguments]
             if library is koltravtss and name == "WEP":
                 name = "VTSS_WEP"
             setattr(self, name, _wrap(function, result))

@@ -1,6 +1,10 @@
-"""Loads the libraries with ctypes and declares the exports the tests use."""
+"""Loads the libraries with ctypes and declares every export of both, with the types
+of the package's table of signatures (generated from the C headers), as a program using
+ctypes alone would."""
 import ctypes
+import importlib.util
 import os
+import pathlib
 
 _lib_dir = os.environ.get("KOLTRA_LIB_DIR", ".")
 _standin_dir = os.environ.get("KOLTRA_STANDIN_DIR", _lib_dir)
@@ -30,6 +34,19 @@ def declare(lib, name, restype, *argtypes):
     return f
 
 
+def _load(name):
+    path = pathlib.Path(__file__).resolve().parents[2] / "python" / "koltra" / f"{name}.py"
+    spec = importlib.util.spec_from_file_location(f"koltra_{name}", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+_types = _load("_types").CTYPES
+for _library, _name, _result, _arguments in _load("_signatures").SIGNATURES:
+    declare(koltra if _library == "koltra" else koltravtss, _name, _types[_result], *(_types[a] for a in _arguments))
+
+
 def text(handle):
     """The bytes of a host string, which is freed."""
     try:
@@ -38,48 +55,11 @@ def text(handle):
         hostrt.HostStringFree(handle)
 
 
-declare(koltra, "ITABNEW", Table, I16, I16)
-declare(koltra, "ITABDELETE", I16, ctypes.POINTER(Table))
-declare(koltra, "ITABPUT", None, Table, I16, I16, ctypes.c_char_p)
-declare(koltra, "ITABGET", ctypes.c_void_p, Table, I16, I16)
-declare(koltra, "ITABPUTREAL", None, Table, I16, I16, ctypes.POINTER(ctypes.c_double))
-declare(koltra, "ITABGETLONG", I32, Table, I16, I16)
-declare(koltra, "ITABGETNUMLINES", I16, Table)
-declare(koltra, "ITABUSED", I32)
-declare(koltra, "ITABINSERTLINE", I16, Table, I16)
-declare(koltra, "ITABFIND", I16, Table, ctypes.c_char_p, I16, I16, I16)
-declare(koltra, "ITABSMARTSORT", None, Table, I16)
-declare(koltra, "KoltraProcByOrdinal", ctypes.c_void_p, ctypes.c_uint16)
-declare(koltra, "WEP", I16, I16)
-declare(koltravtss, "WEP", I16, I16)
-declare(koltra, "PICKWORD", ctypes.c_void_p, ctypes.c_char_p, I16, I16)
-declare(koltra, "SUBST", ctypes.c_void_p, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_char_p, ctypes.POINTER(I16))
-declare(koltra, "SWAPSTR", ctypes.c_void_p, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_char_p)
-declare(koltra, "FORMNUM", ctypes.c_void_p, ctypes.c_double, I16, I16, ctypes.c_char_p)
-declare(koltra, "MODULUS10CALC", ctypes.c_void_p, ctypes.c_char_p)
-declare(koltra, "MODULUS11CALC", ctypes.c_void_p, ctypes.c_char_p)
-declare(koltra, "MODULUS10VALID", I16, ctypes.c_char_p)
-
-# Dates, interest, ciphers.
 Text = ctypes.c_void_p
-declare(koltra, "GETDAYNUMBER", I32, ctypes.c_char_p, ctypes.c_char_p)
-declare(koltra, "GETNUMDAYS", I32, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_char_p, I16)
-declare(koltra, "GETDATEINFO", I16, I32, *([ctypes.POINTER(I16)] * 5))
-declare(koltra, "GETDATESTR", Text, I32, ctypes.c_char_p)
-declare(koltra, "INTEREST", ctypes.c_double, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_char_p,
-        ctypes.POINTER(ctypes.c_double), ctypes.POINTER(ctypes.c_double), I16)
-for _name in ("ENCRYPT", "DECRYPT", "ENCRYPT7", "DECRYPT7", "ENCRYPTZ", "DECRYPTZ"):
-    declare(koltra, _name, Text, ctypes.c_char_p, ctypes.c_char_p)
 
-# Directory listings and file queries; the DOS view's reload hook, to point a drive at a
-# folder made by a test.
+# The DOS view's reload hook, to point a drive at a folder made by a test.
 platform = ctypes.CDLL(os.path.join(_standin_dir, "libplatform.so"))
 declare(platform, "DosViewReload", None)
-declare(koltra, "ITABDIR", Table, ctypes.c_char_p, I16, I16)
-declare(koltra, "ITABGETNUMCOLUMNS", I16, Table)
-declare(koltra, "FILEGETSIZE", I32, ctypes.c_char_p)
-for _name in ("FULLPATH", "FILEGETDATE", "FILEGETTIME", "FILEGETATTR"):
-    declare(koltra, _name, Text, ctypes.c_char_p)
 # The spreadsheet bridge and the in-memory spreadsheet it binds (the same library that
 # libkoltravtss.so loaded, found by its path).
 vtssdll = ctypes.CDLL(os.path.join(_standin_dir, "libvtssdll.so"))
@@ -88,7 +68,3 @@ declare(vtssdll, "VtssFreeSheet", None, I32)
 declare(vtssdll, "VtssSaveXlsx", I16, I32, ctypes.c_char_p)
 declare(vtssdll, "VtssSaveCsv", I16, I32, ctypes.c_char_p)
 declare(vtssdll, "VtssLoadCsv", I16, I32, ctypes.c_char_p)
-declare(koltravtss, "ITABCOPYTOVTSS", None, Table, I32)
-declare(koltravtss, "ITABCOPYFROMVTSS", Table, I32)
-declare(koltravtss, "VTSSGET", Text, I32, I16, I16)
-declare(koltravtss, "VTSSPUT", I16, I32, I16, I16, ctypes.c_char_p)

@@ -10,11 +10,8 @@ import ctypes
 import os
 import unittest
 
-from koltra_ctypes import koltra, declare, text, Table, I16, I32
+from koltra_ctypes import koltra, text
 
-declare(koltra, "ITABREAD", Table, ctypes.c_char_p, I16, I16)
-declare(koltra, "ITABGETNUMCOLUMNS", I16, Table)
-declare(koltra, "ITABDELETEALL", I32)
 
 OUI = "/usr/share/ieee-data/oui.csv"
 DEBIAN = "/usr/share/distro-info/debian.csv"

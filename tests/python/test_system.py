@@ -8,16 +8,7 @@ import shutil
 import tempfile
 import unittest
 
-from koltra_ctypes import koltra, declare, text
-
-P = ctypes.c_char_p
-declare(koltra, "INIFILEPUTSTRING", ctypes.c_int16, P, P, P, P)
-declare(koltra, "INIFILEGETSTRING", ctypes.c_void_p, P, P, P)
-declare(koltra, "SYSINFO", ctypes.c_void_p, ctypes.c_int16)
-declare(koltra, "SYSINFONUM", ctypes.c_int32, ctypes.c_int16)
-declare(koltra, "ANSITOASCII", ctypes.c_void_p, P)
-declare(koltra, "ASCIITOANSI", ctypes.c_void_p, P)
-declare(koltra, "GETAPPNAME", ctypes.c_void_p)
+from koltra_ctypes import koltra, text
 
 
 class SystemFromPython(unittest.TestCase):
