@@ -5,7 +5,7 @@
 //    to 8 after the first line, as the table reader's rules want); against fast-cpp-csv-parser
 //    (Debian libfccp-dev) reading the same file into rows of std::string; and against
 //    Python's csv module reading it into a list of lists (a subprocess timing itself in
-//    CPU seconds, best of its runs);
+//    CPU seconds, round by round);
 //  - ITABREAD kind 0 of the first 16 128 lines (all that kind 0 reads), against the
 //    floor on that file;
 //  - ITABREADFMT of a fixed-column form of the same data against the floor on that file;
@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -269,54 +268,21 @@ bool roundTrip()
     return same && content(path("round.tab")) == bytesOfMode1 && content(path("round0.txt")) == bytesOfMode0;
 }
 
-// Python's CPU seconds to read the file into a list of lists with csv, best of its
-// runs; negative when Python cannot be run.
-double pythonCsvSeconds()
+// Python reading the same file into a list of lists with csv, in a subprocess that
+// times each round's CPU seconds (process_time) and checks the shape.
+void BM_PythonCsv(benchmark::State &state)
 {
-    const std::string command =
-        "python3 -c \"import csv, time, sys\n"
-        "best = 1e9\n"
-        "for _ in range(5):\n"
-        "    t = time.process_time()\n"
-        "    with open(sys.argv[1], encoding='latin-1', newline='') as f:\n"
-        "        rows = list(csv.reader(f))\n"
-        "    best = min(best, time.process_time() - t)\n"
-        "assert len(rows) == " + std::to_string(kLines) + " and all(len(r) == 8 for r in rows)\n"
-        "print(best)\" " + path("data.csv");
-    FILE *p = popen(command.c_str(), "r");
-    if (!p)
-        return -1;
-    double seconds = -1;
-    if (std::fscanf(p, "%lf", &seconds) != 1)
-        seconds = -1;
-    pclose(p);
-    return seconds;
-}
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                seconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double perIteration(const char *name) const
-    {
-        auto it = seconds_.find(name);
-        return it == seconds_.end() ? -1 : it->second;
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
-
-void printRatio(const RatioReporter &r, const char *what, const char *ours, const char *theirs, const char *goal)
-{
-    const double a = r.perIteration(ours), b = r.perIteration(theirs);
-    if (a > 0 && b > 0)
-        std::printf("%-58s %6.2f  (goal: %s)\n", what, a / b, goal);
+    const std::string script = "import csv, sys, time\n"
+                               "for _ in range(int(sys.argv[2])):\n"
+                               "    t = time.process_time()\n"
+                               "    with open(sys.argv[1], encoding=\"latin-1\", newline=\"\") as f:\n"
+                               "        rows = list(csv.reader(f))\n"
+                               "    seconds = time.process_time() - t\n"
+                               "    if len(rows) != " + std::to_string(kLines) + " or any(len(r) != 8 for r in rows):\n"
+                               "        sys.exit(\"wrong shape\")\n"
+                               "    print(seconds, flush=True)\n";
+    bench_support::externalRounds(state, "python3 -c '" + script + "' " + path("data.csv"),
+                                  "python3 did not read the file");
 }
 
 }  // namespace
@@ -324,6 +290,7 @@ void printRatio(const RatioReporter &r, const char *what, const char *ours, cons
 BENCHMARK(BM_Floor_Separated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ITABREAD_Kind2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastCppCsvParser)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PythonCsv)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ITABREAD_Kind0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Fixed)->Unit(benchmark::kMillisecond);
@@ -335,33 +302,26 @@ BENCHMARK(BM_ITABWRITE_Mode1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
     makeFiles();
     makeTable();
     const bool same = roundTrip();
     std::printf("mode 1 -> kind 1 round trip of %d x %d cells: %s\n", kLines, kColumns,
                 same ? "every cell equal, bytes as expected" : "MISMATCH");
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const int status = bench_support::runWithRatios(
+        argc, argv,
+        {{"BM_ITABREAD_Kind2", "BM_Floor_Separated", "ITABREAD kind 2 / read + memchr counting the lines", 8},
+         {"BM_ITABREAD_Kind2", "BM_FastCppCsvParser", "ITABREAD kind 2 / fast-cpp-csv-parser into strings", 0.5},
+         {.ours = "BM_ITABREAD_Kind2",
+          .peer = "BM_PythonCsv/manual_time",
+          .what = "ITABREAD kind 2 / Python's csv into a list of lists, CPU seconds on both sides",
+          .goal = 0.125,
+          .peerReportedTime = true},
+         {"BM_ITABREAD_Kind0", "BM_Floor_Plain", "ITABREAD kind 0 / the floor", 3},
+         {"BM_ITABREADFMT", "BM_Floor_Fixed", "ITABREADFMT / the floor", 4},
+         {"BM_ITABWRITE_Mode0", "BM_WriteFloor_Mode0", "ITABWRITE mode 0 / write() per 32 KB", 4},
+         {"BM_ITABWRITE_Mode1", "BM_WriteFloor_Mode1", "ITABWRITE mode 1 / write() per 32 KB", 2.5}});
     ITABDELETE(&table);
-
-    const double python = pythonCsvSeconds() * 1e3;  // milliseconds, as the reads
-    std::printf("\nCPU time ratios\n");
-    printRatio(reporter, "ITABREAD kind 2 / floor (read + memchr)", "BM_ITABREAD_Kind2", "BM_Floor_Separated",
-               "8 or less");
-    printRatio(reporter, "ITABREAD kind 2 / fast-cpp-csv-parser", "BM_ITABREAD_Kind2", "BM_FastCppCsvParser",
-               "0.5 or less");
-    const double kind2 = reporter.perIteration("BM_ITABREAD_Kind2");
-    if (python > 0 && kind2 > 0)
-        std::printf("%-58s %6.2f  (goal: 8 or more)\n", "Python csv / ITABREAD kind 2 (times faster)", python / kind2);
-    printRatio(reporter, "ITABREAD kind 0 / floor", "BM_ITABREAD_Kind0", "BM_Floor_Plain", "3 or less");
-    printRatio(reporter, "ITABREADFMT / floor", "BM_ITABREADFMT", "BM_Floor_Fixed", "4 or less");
-    printRatio(reporter, "ITABWRITE mode 0 / write() per 32 KB", "BM_ITABWRITE_Mode0", "BM_WriteFloor_Mode0",
-               "4 or less");
-    printRatio(reporter, "ITABWRITE mode 1 / write() per 32 KB", "BM_ITABWRITE_Mode1", "BM_WriteFloor_Mode1",
-               "2.5 or less");
-    benchmark::Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-    return same ? 0 : 1;
+    return same ? status : 1;
 }
