@@ -4,7 +4,9 @@
 //    one does;
 //  - a plain field never holds its separator character;
 //  - PICKWORDS of every field with a positive code joins them back into the text itself
-//    (every separator is a boundary, so one separator between fields is what stood there).
+//    (every separator is a boundary, so one separator between fields is what stood there);
+//  - the readers' splitter finds the fields the quote-aware walker finds, with the same
+//    bounds.
 #include <cstdint>
 #include <string>
 
@@ -48,6 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (separator > 0 && sep != 0 && separators < 9999 && text.size() <= static_cast<size_t>(koltra::String::kMaxLength))
         fuzz::expectEqual("PICKWORDS of every field", text, all);
     (void)words;
+
+    constexpr uint32_t kFields = 12;
+    std::string_view fields[kFields];
+    koltra::splitQuotedFields(text, separator, fields, kFields);
+    koltra::FieldWalker walker(std::string_view(c), separator, true);
+    std::string_view expected;
+    bool more = true;
+    for (uint32_t k = 0; k < kFields; ++k) {
+        more = more && walker.next(expected);
+        if (!more)
+            expected = {};
+        if (fields[k].size() != expected.size() || (!expected.empty() && fields[k].data() != expected.data()))
+            fuzz::fail("the splitter's field differs from the walker's", expected, fields[k]);
+    }
     HostTakeError();
     return 0;
 }

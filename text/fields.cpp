@@ -212,6 +212,125 @@ constexpr auto kBitsOfByte = [] {
 }();
 inline int bitsOf16(uint32_t m) { return kBitsOfByte[m & 0xFF] + kBitsOfByte[(m >> 8) & 0xFF]; }
 
+// Which of 64 bytes of a text are the separator, the quote and 0: bit i for byte i;
+// bytes past `available` count as none of them.
+struct WordMasks {
+    uint64_t separators;
+    uint64_t quotes;
+    uint64_t zeros;
+};
+
+#if defined(__SSE2__)
+inline uint64_t equalBytes(const __m128i (&v)[4], unsigned char ch)
+{
+    const __m128i pattern = _mm_set1_epi8(static_cast<char>(ch));
+    uint64_t bits = 0;
+    for (int k = 0; k < 4; ++k)
+        bits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], pattern)))) << (16 * k);
+    return bits;
+}
+#endif
+
+inline WordMasks wordMasks(const unsigned char *p, size_t available, unsigned char c, unsigned char q)
+{
+    alignas(16) unsigned char tail[64];
+    uint64_t valid = ~uint64_t{0};
+    if (available < 64) {
+        std::memcpy(tail, p, available);
+        std::memset(tail + available, 0xFF, 64 - available);
+        p = tail;
+        valid = (uint64_t{1} << available) - 1;
+    }
+#if defined(__SSE2__)
+    __m128i v[4];
+    for (int k = 0; k < 4; ++k)
+        v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
+    return {equalBytes(v, c) & valid, equalBytes(v, q) & valid, equalBytes(v, 0) & valid};
+#else
+    WordMasks m{0, 0, 0};
+    for (int i = 0; i < 64; ++i) {
+        m.separators |= uint64_t{p[i] == c} << i;
+        m.quotes |= uint64_t{p[i] == q} << i;
+        m.zeros |= uint64_t{p[i] == 0} << i;
+    }
+    return {m.separators & valid, m.quotes & valid, m.zeros & valid};
+#endif
+}
+
+// Bits `from` to 63 (none for from = 64).
+inline uint64_t bitsFrom(int from) { return from < 64 ? ~uint64_t{0} << from : 0; }
+
+// The separators of one word that pass the quotes (passesQuotes, bit by bit): openers
+// are the separators followed by the quote, closers those preceded by it. Moves the
+// quote state across the word.
+uint64_t separatorsPassingQuotes(uint64_t separators, uint64_t openers, uint64_t closers, bool &inQuote)
+{
+    uint64_t kept = separators;
+    int at = 0;
+    for (;;) {
+        if (inQuote) {
+            // Inside a quoted field only a closer passes; the separators before it do not.
+            const uint64_t from = bitsFrom(at);
+            const uint64_t close = closers & from;
+            if (!close)
+                return kept & ~from;
+            const int c = __builtin_ctzll(close);
+            kept &= ~(from & ((uint64_t{1} << c) - 1));
+            inQuote = false;
+            at = c;
+        }
+        const uint64_t open = openers & bitsFrom(at);
+        if (!open)
+            return kept;
+        const int o = __builtin_ctzll(open);
+        inQuote = true;
+        at = o + 1;
+    }
+}
+
+// splitQuotedFields for a positive code: every separator that passes the quotes ends a
+// field. The text goes 64 bytes at a time; a word without quotes, outside a quoted
+// field, takes its separators as they are.
+void splitAtEachSeparator(std::string_view text, unsigned char c, std::string_view *fields, uint32_t count)
+{
+    const unsigned char q = kDoubleQuote;
+    const auto *t = reinterpret_cast<const unsigned char *>(text.data());
+    size_t size = text.size();
+    uint32_t k = 0;
+    size_t begin = 0;
+    bool inQuote = false;
+    for (size_t base = 0; base < size; base += 64) {
+        const WordMasks m = wordMasks(t + base, size - base, c, q);
+        uint64_t separators = m.separators;
+        uint64_t quotes = m.quotes;
+        if (m.zeros) {
+            // A 0 byte ends the text.
+            const uint64_t before = (m.zeros & (~m.zeros + 1)) - 1;
+            separators &= before;
+            quotes &= before;
+            size = base + static_cast<size_t>(__builtin_ctzll(m.zeros));
+        }
+        const bool quoteNext = base + 64 < size && t[base + 64] == q;
+        if (inQuote || quotes || quoteNext) {
+            const bool quoteBefore = base > 0 && t[base - 1] == q;
+            const uint64_t openers = separators & ((quotes >> 1) | (uint64_t{quoteNext} << 63));
+            const uint64_t closers = separators & ((quotes << 1) | uint64_t{quoteBefore});
+            separators = separatorsPassingQuotes(separators, openers, closers, inQuote);
+        }
+        while (separators) {
+            const size_t i = base + static_cast<size_t>(__builtin_ctzll(separators));
+            separators &= separators - 1;
+            fields[k++] = std::string_view(text.data() + begin, i - begin);
+            begin = i + 1;
+            if (k == count)
+                return;
+        }
+    }
+    fields[k++] = std::string_view(text.data() + begin, size - begin);
+    while (k < count)
+        fields[k++] = std::string_view();
+}
+
 }  // namespace
 
 void splitQuotedFields(std::string_view text, int16_t separator, std::string_view *fields, uint32_t count)
@@ -219,6 +338,10 @@ void splitQuotedFields(std::string_view text, int16_t separator, std::string_vie
     if (count == 0)
         return;
     const unsigned char c = separatorChar(separator);
+    if (separator > 0 && c != 0) {
+        splitAtEachSeparator(text, c, fields, count);
+        return;
+    }
     const bool runsCountOnce = separator < 0;
     const unsigned char q = kDoubleQuote;
     const auto *t = reinterpret_cast<const unsigned char *>(text.data());

@@ -3,7 +3,9 @@
 // Small blocks (up to 256 bytes: text buffers of short cells, line blocks of narrow
 // tables) are carved out of 64 KiB chunks, rounded to 8 bytes and carrying no header,
 // because the owner passes the size back when freeing; freed ones wait, per size, in
-// an array of addresses for the next request of their size.
+// an array of addresses for the next request of their size. Blocks asked for together
+// (FarAllocBlocks) are laid out side by side instead, from chunks that are handed out
+// again whole once all their blocks are freed (see Chunk).
 // Larger blocks go to malloc. Built with KOLTRA_FARHEAP_SYSTEM every block is its own
 // malloc block and each free is checked against the size it was allocated with, so
 // the sanitizers see every block the libraries own.
@@ -17,9 +19,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -141,6 +145,28 @@ size_t roundUp8(size_t n) { return (n + 7) & ~size_t(7); }
 constexpr size_t kSmallLimit = 256;
 constexpr size_t kChunkBytes = 64 * 1024;
 
+// Every small block lies in a chunk of kChunkBytes, aligned to its size, so that a
+// block's chunk is found from its address. The chunk's header says how its blocks come
+// back:
+//  - the blocks of a recycling chunk wait, when freed, among the free blocks of their
+//    size for the next request of that size;
+//  - a run chunk hands out its bytes in order to blocks asked for together (the cells
+//    of a line a reader stores), so that they lie side by side; its freed blocks are
+//    only counted, and once none is left the whole chunk is handed out again. A run
+//    chunk holding a few live blocks keeps its bytes until they go, as a table read
+//    from a file keeps its memory until its last cell from that chunk is freed.
+struct Chunk {
+    bool run;
+    uint32_t liveBlocks;  // run chunks only
+};
+constexpr size_t kChunkHeader = 16;
+static_assert(sizeof(Chunk) <= kChunkHeader);
+
+inline Chunk *chunkOf(void *block)
+{
+    return reinterpret_cast<Chunk *>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t{kChunkBytes - 1});
+}
+
 struct FreeBlock {
     FreeBlock *next;
 };
@@ -157,11 +183,20 @@ struct FreeStack {
     FreeBlock *overflow = nullptr;
 };
 
+// Where a kind of chunk hands out its next bytes.
+struct Cursor {
+    Chunk *chunk = nullptr;
+    char *next = nullptr;
+    size_t left = 0;
+};
+
 struct SmallHeap {
     FreeStack free[kSmallLimit / 8 + 1] = {};
-    char *chunkCursor = nullptr;
-    size_t chunkLeft = 0;
+    Cursor recycling, run;
     std::vector<void *> chunks;
+    // Run chunks with no live block, not the current one; room for every chunk is kept
+    // so that freeing never allocates.
+    std::vector<Chunk *> emptyChunks;
 
     ~SmallHeap()
     {
@@ -169,6 +204,38 @@ struct SmallHeap {
             std::free(c);
         for (FreeStack &f : free)
             std::free(f.items);
+    }
+
+    // A chunk of the kind asked for, from the empty run chunks first; null when refused.
+    Chunk *newChunk(bool run)
+    {
+        Chunk *c = nullptr;
+        if (!emptyChunks.empty()) {
+            c = emptyChunks.back();
+            emptyChunks.pop_back();
+        } else {
+            try {
+                chunks.reserve(chunks.size() + 1);
+                emptyChunks.reserve(chunks.size() + 1);
+            } catch (const std::bad_alloc &) {
+                return nullptr;
+            }
+            void *memory = std::aligned_alloc(kChunkBytes, kChunkBytes);
+            if (!memory)
+                return nullptr;
+            chunks.push_back(memory);
+            c = static_cast<Chunk *>(memory);
+        }
+        c->run = run;
+        c->liveBlocks = 0;
+        return c;
+    }
+
+    static void restart(Cursor &cursor, Chunk *c)
+    {
+        cursor.chunk = c;
+        cursor.next = reinterpret_cast<char *>(c) + kChunkHeader;
+        cursor.left = kChunkBytes - kChunkHeader;
     }
 
     inline __attribute__((always_inline)) void *take(size_t rounded)
@@ -186,29 +253,52 @@ struct SmallHeap {
             f.overflow = b->next;
             return b;
         }
-        if (chunkLeft < rounded) {
-            // The tail of the old chunk goes to the free blocks of the sizes it can hold.
-            while (chunkLeft >= 8) {
-                size_t piece = chunkLeft > kSmallLimit ? kSmallLimit : chunkLeft;
-                give(chunkCursor, piece);
-                chunkCursor += piece;
-                chunkLeft -= piece;
-            }
-            void *c = std::malloc(kChunkBytes);
+        Cursor &r = recycling;
+        if (r.left < rounded) {
+            Chunk *c = newChunk(false);
             if (!c)
                 return nullptr;
-            chunks.push_back(c);
-            chunkCursor = static_cast<char *>(c);
-            chunkLeft = kChunkBytes;
+            // The tail of the old chunk goes to the free blocks of the sizes it can hold.
+            while (r.left >= 8) {
+                size_t piece = r.left > kSmallLimit ? kSmallLimit : r.left;
+                give(r.next, piece);
+                r.next += piece;
+                r.left -= piece;
+            }
+            restart(r, c);
         }
-        void *p = chunkCursor;
-        chunkCursor += rounded;
-        chunkLeft -= rounded;
+        void *p = r.next;
+        r.next += rounded;
+        r.left -= rounded;
+        return p;
+    }
+
+    // `bytes` bytes of the current run chunk for `count` blocks side by side; null
+    // when a new chunk is refused.
+    char *takeRun(size_t bytes, size_t count)
+    {
+        Cursor &r = run;
+        if (r.left < bytes) {
+            Chunk *c = newChunk(true);
+            if (!c)
+                return nullptr;
+            restart(r, c);
+        }
+        char *p = r.next;
+        r.next += bytes;
+        r.left -= bytes;
+        r.chunk->liveBlocks += static_cast<uint32_t>(count);
         return p;
     }
 
     inline __attribute__((always_inline)) void give(void *block, size_t rounded)
     {
+        Chunk *c = chunkOf(block);
+        if (c->run) {
+            if (--c->liveBlocks == 0)
+                emptied(c);
+            return;
+        }
         FreeStack &f = free[rounded / 8];
         if (f.count == f.capacity && !grow(f)) {
             auto *b = static_cast<FreeBlock *>(block);
@@ -217,6 +307,14 @@ struct SmallHeap {
             return;
         }
         f.items[f.count++] = block;
+    }
+
+    __attribute__((noinline)) void emptied(Chunk *c)
+    {
+        if (c == run.chunk)
+            restart(run, c);
+        else
+            emptyChunks.push_back(c);  // never grows: room was kept
     }
 
     __attribute__((noinline)) static bool grow(FreeStack &f)
@@ -272,7 +370,6 @@ size_t accounted(size_t bytes)
     size_t rounded = roundUp8(bytes);
     return rounded <= kSmallLimit ? rounded : ((bytes + 8 + 15) & ~size_t(15));
 }
-
 #endif
 
 // True when a block of `bytes` bytes, replacing one of `oldBytes`, would take the heap
@@ -341,31 +438,26 @@ int FarAllocBlocks(size_t count, const size_t *sizes, void **blocks)
 {
 #if !KOLTRA_FARHEAP_SYSTEM
     // Small blocks that fit under the limit together, with no refusal pending, are
-    // taken straight from their sizes' free blocks and counted once. Anything else
+    // laid out side by side in a run chunk and counted once. Anything else
     // goes block by block below, which refuses exactly where FarAlloc calls would.
     if (failCountdown <= 0) {
-        size_t total = 0;
-        bool small = true;
+        size_t total = 0, widest = 0;
         for (size_t i = 0; i < count; ++i) {
-            const size_t rounded = roundUp8(sizes[i] ? sizes[i] : 1);
-            small = small && rounded <= kSmallLimit;
+            const size_t rounded = roundUp8(sizes[i] + (sizes[i] == 0));
+            widest = rounded > widest ? rounded : widest;
             total += rounded;
         }
-        if (small && static_cast<int64_t>(total) <= limit - bytesInUse) {
-            SmallHeap &heap = smallHeap();
-            for (size_t i = 0; i < count; ++i) {
-                blocks[i] = heap.take(roundUp8(sizes[i] ? sizes[i] : 1));
-                if (!blocks[i]) {
-                    for (size_t j = 0; j < i; ++j)
-                        heap.give(blocks[j], roundUp8(sizes[j] ? sizes[j] : 1));
-                    for (size_t j = 0; j < count; ++j)
-                        blocks[j] = nullptr;
-                    return 0;
+        if (widest <= kSmallLimit && total <= kChunkBytes - kChunkHeader &&
+            static_cast<int64_t>(total) <= limit - bytesInUse) {
+            if (char *p = smallHeap().takeRun(total, count)) {
+                for (size_t i = 0; i < count; ++i) {
+                    blocks[i] = p;
+                    p += roundUp8(sizes[i] + (sizes[i] == 0));
                 }
+                bytesInUse += static_cast<int64_t>(total);
+                blocksInUse += static_cast<int64_t>(count);
+                return 1;
             }
-            bytesInUse += static_cast<int64_t>(total);
-            blocksInUse += static_cast<int64_t>(count);
-            return 1;
         }
     }
 #endif

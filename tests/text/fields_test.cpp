@@ -277,7 +277,20 @@ TEST(SplitQuotedFields, AgreesWithTheWalker)
             text[(at + 3) % length] = '\0';
             texts.push_back(text);
         }
-    std::string scratch(64, '\0');
+    // Quoted fields opening and closing on every position around the 64-byte words the
+    // splitter reads at a time, with a separator inside.
+    for (size_t length : {63u, 64u, 65u, 127u, 128u, 129u})
+        for (size_t at = 0; at < length; ++at) {
+            std::string text(length, 'b');
+            text[at] = ',';
+            text[(at + 1) % length] = '"';
+            text[(at + 7) % length] = '"';
+            text[(at + 8) % length] = ',';
+            texts.push_back(text);
+            text[(at + 4) % length] = ',';
+            texts.push_back(text);
+        }
+    std::string scratch(256, '\0');
     for (const std::string &text : texts)
         for (int16_t code : codes) {
             std::string_view fields[kFields];
