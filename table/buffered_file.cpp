@@ -28,11 +28,13 @@ void BufferedFile::open(const char *dosName, uint32_t capacity, uint16_t mode)
     // On shortage the buffer is halved while it was at least 1024 bytes: 32000 is
     // tried at 16000, 8000, 4000, 2000 and last 1000.
     for (;;) {
-        buffer_ = static_cast<char *>(FarAlloc(size + 1));
+        buffer_ = static_cast<char *>(FarAlloc(size + 1 + kReadSlack));
         if (buffer_ || size < kSmallest)
             break;
         size /= 2;
     }
+    if (buffer_)
+        std::memset(buffer_ + size + 1, 0, kReadSlack);
     capacity_ = static_cast<uint16_t>(size);
     if (!buffer_) {
         mode_ = kTextReading;
@@ -235,7 +237,7 @@ void BufferedFile::close()
     if (mode_ == kWriting && handle_ != -1 && bufferPos_ > 0)
         flush();
     if (buffer_)
-        FarFree(buffer_, static_cast<size_t>(capacity_) + 1);
+        FarFree(buffer_, static_cast<size_t>(capacity_) + 1 + kReadSlack);
     buffer_ = nullptr;
     if (handle_ != -1 && DosClose(handle_) != 0 && mode_ == kWriting)
         writeFailed_ = true;  // the last bytes may not have reached the disk

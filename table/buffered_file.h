@@ -16,8 +16,8 @@
 // again; any other failure stops the writing and is reported by writeFailed(). A write
 // that takes only part of a block is completed.
 //
-// The buffer comes from the far heap: capacity + 1 bytes, capacity between 1024 and
-// 32767, halved on refusal down to about 1000. Without a buffer no file is opened.
+// The buffer comes from the far heap: capacity + 1 bytes (and kReadSlack more),
+// capacity between 1024 and 32767, halved on refusal down to about 1000. Without a buffer no file is opened.
 #ifndef KOLTRA_TABLE_BUFFERED_FILE_H
 #define KOLTRA_TABLE_BUFFERED_FILE_H
 
@@ -45,6 +45,9 @@ public:
     };
     // What the readers ask for.
     static constexpr uint16_t kReaderCapacity = 32000;
+    // Bytes after the buffer's spare byte that may be read, so that whoever reads a line
+    // a word at a time needs no care at its end. They hold 0 bytes, never the file's.
+    static constexpr uint32_t kReadSlack = 64;
 
     BufferedFile() = default;
     ~BufferedFile() { close(); }

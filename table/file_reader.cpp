@@ -5,10 +5,16 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "table/buffered_file.h"
+#include "table/line_block.h"
 #include "text/fields.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace koltra {
 
@@ -16,13 +22,6 @@ namespace {
 
 constexpr char kSpace = ' ';
 constexpr char kDoubleQuote = '"';
-
-// Counts the lines left, at most `limit`. -1 when a line was too long.
-int64_t countLines(BufferedFile &file, uint32_t limit)
-{
-    const uint32_t n = file.skipLines(limit);
-    return file.lineTooLong() ? int64_t{-1} : int64_t{n};
-}
 
 // Runs of spaces at the ends of a cell are measured eight bytes at a time: fixed
 // columns are mostly padding.
@@ -104,6 +103,27 @@ inline __attribute__((always_inline)) std::string_view strippedSpaces(std::strin
     return text;
 }
 
+// strippedSpaces for a text followed by kTextSlack readable bytes: one comparison
+// measures a text of up to 16 bytes.
+inline __attribute__((always_inline)) std::string_view strippedSpacesWithSlack(std::string_view text, int16_t mode,
+                                                                             char *scratch)
+{
+#if defined(__SSE2__)
+    static_assert(lineblock::kTextSlack >= 16);
+    if (text.size() <= 16 && mode >= 1 && mode <= 3) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data()));
+        const uint32_t spaces = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(kSpace))));
+        const uint32_t others = ~spaces & ((1u << text.size()) - 1);
+        if (!others)
+            return {};
+        const size_t from = mode & 1 ? static_cast<size_t>(__builtin_ctz(others)) : 0;
+        const size_t end = mode & 2 ? static_cast<size_t>(32 - __builtin_clz(others)) : text.size();
+        return text.substr(from, end - from);
+    }
+#endif
+    return strippedSpaces(text, mode, scratch);
+}
+
 uint16_t fail(Table &table)
 {
     if (table.lines() > 0 || table.hasSlots())
@@ -111,34 +131,71 @@ uint16_t fail(Table &table)
     return 0;
 }
 
-// Lines are stored whole, each with one request to the heap. A line too wide for a
-// line block cannot be stored at all, and its cells stay empty; a refusal fails the
-// read, since a table with a line missing would pass for the file's content.
-enum class Stored { kYes, kNotStorable, kRefused };
+// The lines a reader has made, before the table that will hold them: the line count is
+// known only at the end of the file, and the slot array is then made once, of exactly
+// that size. Each line is made whole, with one request to the heap; a refusal fails the
+// read, since a table with a line missing would pass for the file's content. Lines
+// still held at the end are freed.
+class GatheredLines {
+public:
+    GatheredLines() = default;
+    GatheredLines(const GatheredLines &) = delete;
+    GatheredLines &operator=(const GatheredLines &) = delete;
+    ~GatheredLines()
+    {
+        for (String *cells : lines_)
+            lineblock::free(cells);
+    }
 
-Stored storeLine(Table &table, uint32_t line, const std::string_view *texts)
-{
-    if (uint32_t(table.columns()) + 1 > UINT16_MAX)
-        return Stored::kNotStorable;
-    return table.putLine(static_cast<uint16_t>(line), texts) ? Stored::kYes : Stored::kRefused;
-}
+    size_t count() const { return lines_.size(); }
+
+    // A line of `cells` cells holding texts[0..cells - 1], each followed by
+    // lineblock::kTextSlack readable bytes; false when refused.
+    bool add(uint32_t cells, const std::string_view *texts)
+    {
+        String *line = lineblock::makeFilled(cells, texts, lineblock::TextEnds::kSlack);
+        if (!line)
+            return false;
+        try {
+            lines_.push_back(line);
+        } catch (const std::bad_alloc &) {
+            lineblock::free(line);
+            String::countRefusal();
+            return false;
+        }
+        return true;
+    }
+
+    // The table gets `lines` lines of `columns` columns, and the lines gathered become
+    // its lines from `first` on. False when its slot array is refused.
+    bool moveInto(Table &table, uint16_t lines, uint16_t columns, uint16_t first)
+    {
+        table.redimension(lines, columns);
+        if (!table.hasSlots())
+            return false;
+        for (size_t i = 0; i < lines_.size(); ++i)
+            table.adoptLine(static_cast<uint16_t>(first + i), lines_[i]);
+        lines_.clear();
+        return true;
+    }
+
+private:
+    std::vector<String *> lines_;
+};
 
 uint16_t readPlainLines(BufferedFile &file, int16_t strip, Table &table)
 {
-    const int64_t count = countLines(file, kPlainLinesCap);
-    if (count <= 0)
-        return fail(table);
-    file.rewind();
-    table.redimension(static_cast<uint16_t>(count), 1);
-    std::string scratch;
+    GatheredLines gathered;
+    std::string scratch(file.capacity() + lineblock::kTextSlack, '\0');
     std::string_view texts[2];
-    for (uint32_t i = 1; i <= count; ++i) {
-        if (file.skipLine() < 0)
-            break;  // a failed read ends the file here
-        texts[1] = strip ? stripSpaces(file.line(), strip, scratch) : file.line();
-        if (storeLine(table, i, texts) == Stored::kRefused)
+    while (gathered.count() < kPlainLinesCap && file.skipLine() >= 0) {
+        texts[1] = strip ? strippedSpacesWithSlack(file.line(), strip, scratch.data()) : file.line();
+        if (!gathered.add(2, texts))
             return fail(table);
     }
+    const size_t lines = gathered.count();
+    if (file.lineTooLong() || lines == 0 || !gathered.moveInto(table, static_cast<uint16_t>(lines), 1, 1))
+        return fail(table);
     return table.lines();
 }
 
@@ -147,24 +204,21 @@ uint16_t readSeparated(BufferedFile &file, uint8_t s, bool titleLine, Table &tab
     if (file.skipLine() < 0)
         return fail(table);
     const uint32_t columns = separatedColumnCount(file.line(), s);
-    // Lines beyond what a table holds fail the read rather than being cut.
-    const int64_t rest = countLines(file, Table::kMaxLines + 1);
-    if (rest < 0)
+    if (columns > UINT16_MAX)
         return fail(table);
-    const int64_t lines = titleLine ? rest : rest + 1;
-    if (lines > Table::kMaxLines || lines == 0 || columns > UINT16_MAX)
-        return fail(table);
-    file.rewind();
-    table.redimension(static_cast<uint16_t>(lines), static_cast<uint16_t>(columns));
     // The separator byte taken as signed: 128 and above collapse runs.
     const auto code = static_cast<int16_t>(static_cast<int8_t>(s));
     // texts[0] (column 0) stays empty; quoted fields that lose more than their two
     // quotes are unquoted into the scratch, which holds a whole line.
     std::vector<std::string_view> texts(columns + 1);
-    std::string scratch(file.capacity() + 1u, '\0');
-    for (uint32_t t = titleLine ? 0 : 1; t <= lines; ++t) {
-        if (file.skipLine() < 0)
-            break;
+    std::string scratch(file.capacity() + 1u + lineblock::kTextSlack, '\0');
+    GatheredLines gathered;
+    // Lines beyond what a table holds fail the read rather than being cut: line 0 and
+    // lines 1 to 65535 with a title line, lines 1 to 65535 without.
+    const size_t most = Table::kMaxLines + (titleLine ? 1 : 0);
+    do {
+        if (gathered.count() == most)
+            return fail(table);
         // Fields are picked from the line as a C text: a 0 byte ends it.
         splitQuotedFields(file.line(), code, texts.data() + 1, columns);
         char *spare = scratch.data();
@@ -176,9 +230,15 @@ uint16_t readSeparated(BufferedFile &file, uint8_t s, bool titleLine, Table &tab
                     spare += texts[c].size();
             }
         }
-        if (storeLine(table, t, texts.data()) == Stored::kRefused)
+        if (!gathered.add(columns + 1, texts.data()))
             return fail(table);
-    }
+    } while (file.skipLine() >= 0);
+    if (file.lineTooLong())
+        return fail(table);
+    const size_t lines = titleLine ? gathered.count() - 1 : gathered.count();
+    if (lines == 0 || !gathered.moveInto(table, static_cast<uint16_t>(lines), static_cast<uint16_t>(columns),
+                                         titleLine ? 0 : 1))
+        return fail(table);
     return table.lines();
 }
 
@@ -314,11 +374,6 @@ uint16_t readTemplateFile(const char *dosName, std::string_view columnTemplate, 
     file.open(dosName, BufferedFile::kReaderCapacity, BufferedFile::kTextReading);
     if (file.fileSize() == 0 || highest == 0)
         return fail(table);
-    const int64_t count = countLines(file, Table::kMaxLines + 1);
-    if (count <= 0 || count > Table::kMaxLines)
-        return fail(table);
-    file.rewind();
-    table.redimension(static_cast<uint16_t>(count), static_cast<uint16_t>(highest));
     // Each column has its own piece of the scratch for a window padded with spaces or
     // a text without spaces; columns that are not named stay empty.
     size_t room[kTemplateColumns + 1] = {};
@@ -327,11 +382,12 @@ uint16_t readTemplateFile(const char *dosName, std::string_view columnTemplate, 
         room[k] = scratchSize;
         scratchSize += columns[k].width;
     }
-    std::string scratch(scratchSize, kSpace);
+    std::string scratch(scratchSize + lineblock::kTextSlack, kSpace);
     std::string_view texts[kTemplateColumns + 1];
-    for (uint32_t i = 1; i <= count; ++i) {
-        if (file.skipLine() < 0)
-            break;
+    GatheredLines gathered;
+    while (file.skipLine() >= 0) {
+        if (gathered.count() == Table::kMaxLines)
+            return fail(table);
         const std::string_view line = file.line();
         for (int k = 1; k <= highest; ++k) {
             const TemplateColumn &column = columns[k];
@@ -350,12 +406,17 @@ uint16_t readTemplateFile(const char *dosName, std::string_view columnTemplate, 
                 std::memset(own + have, kSpace, column.width - have);
                 window = std::string_view(own, column.width);
             }
-            texts[k] = strippedSpaces(window, strip, own);
+            texts[k] = strippedSpacesWithSlack(window, strip, own);
         }
-        if (storeLine(table, i, texts) == Stored::kRefused)
+        if (!gathered.add(static_cast<uint32_t>(highest) + 1, texts))
             return fail(table);
     }
+    const bool tooLong = file.lineTooLong();
     file.close();
+    const size_t lines = gathered.count();
+    if (tooLong || lines == 0 ||
+        !gathered.moveInto(table, static_cast<uint16_t>(lines), static_cast<uint16_t>(highest), 1))
+        return fail(table);
     return table.lines();
 }
 

@@ -1,8 +1,8 @@
 // Reading text files and binary table files into a table, by DOS name.
 //
-// Every reader reads its file twice: once to count the lines, so that the table is
-// dimensioned once, and once to store the cells. A read that fails leaves the table
-// without lines and gives 0; the readers show nothing and raise nothing.
+// Every reader reads its file once, making each line's cells as it goes; the table is
+// dimensioned at the end, when the line count is known. A read that fails leaves the
+// table without lines and gives 0; the readers show nothing and raise nothing.
 //
 // Failures: a missing, unreadable or empty file (or a folder), no buffer, an unknown
 // read kind, a line that does not fit with its LF in the 32000-byte buffer, more lines

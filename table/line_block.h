@@ -19,7 +19,12 @@ String *make(uint32_t cells);
 // replaceable on its own. The block and the buffers are asked of the heap in one go:
 // null, with nothing left allocated, when any of them is refused or a text is longer
 // than String::kMaxLength.
-String *makeFilled(uint32_t cells, const std::string_view *texts);
+//
+// With TextEnds::kSlack the caller promises kTextSlack readable bytes after the end of
+// every text (a file buffer's slack, a padded scratch), and the copies move whole words.
+enum class TextEnds { kExact, kSlack };
+constexpr size_t kTextSlack = 16;
+String *makeFilled(uint32_t cells, const std::string_view *texts, TextEnds ends = TextEnds::kExact);
 // Releases every cell and then the block. Null does nothing.
 void free(String *first);
 // The number of cells the block was made with.

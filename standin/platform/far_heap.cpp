@@ -100,9 +100,12 @@ std::unordered_map<void *, size_t> &liveBlocks()
     return blocks;
 }
 
+// Whole 8-byte words belong to the block, as in the chunks.
+size_t usable(size_t bytes) { return (bytes + 7) & ~size_t(7); }
+
 void *allocate(size_t bytes)
 {
-    void *p = std::malloc(bytes);
+    void *p = std::malloc(usable(bytes));
     if (p)
         liveBlocks().emplace(p, bytes);
     return p;
@@ -130,7 +133,7 @@ void *reallocate(void *block, size_t oldBytes, size_t newBytes)
                      it == liveBlocks().end() ? size_t(0) : it->second);
         std::abort();
     }
-    void *p = std::realloc(block, newBytes);
+    void *p = std::realloc(block, usable(newBytes));
     if (p) {
         liveBlocks().erase(it);
         liveBlocks().emplace(p, newBytes);
@@ -338,7 +341,7 @@ inline __attribute__((always_inline)) SmallHeap &smallHeap()
 inline __attribute__((always_inline)) void *allocate(size_t bytes)
 {
     size_t rounded = roundUp8(bytes);
-    return rounded <= kSmallLimit ? smallHeap().take(rounded) : std::malloc(bytes);
+    return rounded <= kSmallLimit ? smallHeap().take(rounded) : std::malloc(rounded);
 }
 
 inline __attribute__((always_inline)) void release(void *block, size_t bytes)
@@ -355,7 +358,7 @@ inline __attribute__((always_inline)) void release(void *block, size_t bytes)
 void *reallocate(void *block, size_t oldBytes, size_t newBytes)
 {
     if (roundUp8(oldBytes) > kSmallLimit && roundUp8(newBytes) > kSmallLimit)
-        return std::realloc(block, newBytes);
+        return std::realloc(block, roundUp8(newBytes));
     void *p = allocate(newBytes);
     if (p) {
         std::memcpy(p, block, oldBytes < newBytes ? oldBytes : newBytes);

@@ -30,7 +30,8 @@ extern "C" {
  * own (a text buffer, a line block, a slot array, a table) knows its own size, so the
  * heap keeps no per-block header and small blocks cost only their rounded size. */
 
-/* A block of at least `bytes` bytes, 8-byte aligned; null when refused. */
+/* A block of `bytes` bytes rounded up to a multiple of 8, all of them the caller's,
+   8-byte aligned; null when refused. */
 PLATFORM_API void *FarAlloc(size_t bytes);
 /* Frees a block from FarAlloc; `bytes` must be the size it was allocated with.
    A null pointer does nothing. */
