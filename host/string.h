@@ -16,6 +16,9 @@
 //    a number read from nothing - and give the neutral result instead.
 //  - A C text longer than kMaxLength bytes cannot be held; textLength() is the one
 //    measure of a C text everywhere, and such a text is refused, never cut.
+//  - Every buffer, the shared empty one included, may be read up to the multiple of 8
+//    at or after length + 1 (a far-heap block owns its bytes up to there), so that
+//    copies of a value's text can move whole words (copyWords).
 //
 // Operations that may move the buffer: assignBytes, append, reserve, getBuffer.
 #ifndef KOLTRA_HOST_STRING_H
@@ -125,7 +128,7 @@ private:
 
     static inline uint32_t refusedRequests_ = 0;
     // The one buffer shared by every empty value of this library; never freed.
-    static inline char sharedEmptyText_[1] = {0};
+    alignas(8) static inline char sharedEmptyText_[8] = {};
 
     char *data_;
     int16_t length_;

@@ -110,6 +110,37 @@ public:
         bufferPos_ = static_cast<uint32_t>(p - buffer_);
         return 0;
     }
+    // putRecord of each of n values in turn, their texts copied by whole words (see
+    // String); 0, or -1 at the first one not taken.
+    int putRecords(const String *texts, size_t n, int kind)
+    {
+        if (handle_ == -1 || writeFailed_)
+            return n ? putRecordFlushingFirst(texts[0].view(), kind) : 0;
+        // The words may reach 8 bytes past a record: into the slack at the most.
+        static_assert(kReadSlack >= 8);
+        char *p = buffer_ + bufferPos_;
+        const char *const full = buffer_ + capacity_;
+        for (size_t i = 0; i < n; ++i) {
+            const size_t length = static_cast<size_t>(texts[i].length());
+            if (p + length + 2 >= full) {
+                bufferPos_ = static_cast<uint32_t>(p - buffer_);
+                if (putRecordFlushingFirst(texts[i].view(), kind) != 0)
+                    return -1;
+                p = buffer_ + bufferPos_;
+                continue;
+            }
+            if (kind == kRecordCounted)
+                *p++ = static_cast<char>(length & 0xFF);
+            copyWords(p, texts[i].data(), length);
+            p += length;
+            if (kind == kRecordLine) {
+                *p++ = '\r';
+                *p++ = '\n';
+            }
+        }
+        bufferPos_ = static_cast<uint32_t>(p - buffer_);
+        return 0;
+    }
     // Writes the waiting bytes; false when they could not be written.
     bool flush();
     // True once a write failed or the user gave up on a full disk.

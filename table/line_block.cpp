@@ -42,29 +42,6 @@ String *make(uint32_t cells)
     return first;
 }
 
-namespace {
-
-inline void moveWord(char *to, const char *from)
-{
-    uint64_t w;
-    std::memcpy(&w, from, 8);
-    std::memcpy(to, &w, 8);
-}
-
-// A text of `length` bytes and its 0 into a block of length + 1 bytes, which owns every
-// byte up to the next multiple of 8. The text may be read up to 8 bytes past its end.
-inline void copyIntoBlock(char *to, const char *from, size_t length)
-{
-    const size_t words = (length + 8) & ~size_t(7);
-    moveWord(to, from);
-    moveWord(to + words - 8, from + words - 8);
-    if (words > 16)
-        std::memcpy(to + 8, from + 8, words - 16);
-    to[length] = 0;
-}
-
-}  // namespace
-
 String *makeFilled(uint32_t cells, const std::string_view *texts, TextEnds ends)
 {
     if (cells == 0 || cells > UINT16_MAX)
@@ -102,12 +79,12 @@ String *makeFilled(uint32_t cells, const std::string_view *texts, TextEnds ends)
         if (length == 0)
             continue;
         auto *buffer = static_cast<char *>(blocks[b++]);
-        if (ends == TextEnds::kSlack) {
-            copyIntoBlock(buffer, texts[i].data(), length);
-        } else {
+        // The block owns its bytes up to the next multiple of 8.
+        if (ends == TextEnds::kSlack)
+            copyWords(buffer, texts[i].data(), length);
+        else
             copyBytes(buffer, texts[i].data(), length);
-            buffer[length] = 0;
-        }
+        buffer[length] = 0;
         cell->adoptExact(buffer, static_cast<int>(length));
     }
     return first;
