@@ -220,7 +220,8 @@ uint16_t readSeparated(BufferedFile &file, uint8_t s, bool titleLine, Table &tab
         if (gathered.count() == most)
             return fail(table);
         // Fields are picked from the line as a C text: a 0 byte ends it.
-        splitQuotedFields(file.line(), code, texts.data() + 1, columns);
+        static_assert(BufferedFile::kReadSlack >= kSplitSlack);
+        splitQuotedFields(file.line(), code, texts.data() + 1, columns, true);
         char *spare = scratch.data();
         for (uint32_t c = 1; c <= columns; ++c) {
             const std::string_view field = texts[c];

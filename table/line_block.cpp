@@ -112,9 +112,10 @@ void free(String *first)
             }
         }
     }
-    if (n > 0)
-        FarFreeBlocks(n, blocks, sizes);
-    FarFree(header, blockBytes(cells));
+    // The block itself goes with the last group (the loop leaves room for it).
+    sizes[n] = blockBytes(cells);
+    blocks[n++] = header;
+    FarFreeBlocks(n, blocks, sizes);
 }
 
 uint16_t cellCount(const String *first) { return headerOf(first)->cells; }

@@ -231,11 +231,14 @@ inline uint64_t equalBytes(const __m128i (&v)[4], unsigned char ch)
 }
 #endif
 
-inline WordMasks wordMasks(const unsigned char *p, size_t available, unsigned char c, unsigned char q)
+inline WordMasks wordMasks(const unsigned char *p, size_t available, unsigned char c, unsigned char q,
+                           bool readablePast)
 {
     alignas(16) unsigned char tail[64];
     uint64_t valid = ~uint64_t{0};
-    if (available < 64) {
+    if (available < 64 && readablePast) {
+        valid = (uint64_t{1} << available) - 1;
+    } else if (available < 64) {
         std::memcpy(tail, p, available);
         std::memset(tail + available, 0xFF, 64 - available);
         p = tail;
@@ -291,7 +294,8 @@ uint64_t separatorsPassingQuotes(uint64_t separators, uint64_t openers, uint64_t
 // splitQuotedFields for a positive code: every separator that passes the quotes ends a
 // field. The text goes 64 bytes at a time; a word without quotes, outside a quoted
 // field, takes its separators as they are.
-void splitAtEachSeparator(std::string_view text, unsigned char c, std::string_view *fields, uint32_t count)
+void splitAtEachSeparator(std::string_view text, unsigned char c, std::string_view *fields, uint32_t count,
+                          bool readablePast)
 {
     const unsigned char q = kDoubleQuote;
     const auto *t = reinterpret_cast<const unsigned char *>(text.data());
@@ -300,7 +304,7 @@ void splitAtEachSeparator(std::string_view text, unsigned char c, std::string_vi
     size_t begin = 0;
     bool inQuote = false;
     for (size_t base = 0; base < size; base += 64) {
-        const WordMasks m = wordMasks(t + base, size - base, c, q);
+        const WordMasks m = wordMasks(t + base, size - base, c, q, readablePast);
         uint64_t separators = m.separators;
         uint64_t quotes = m.quotes;
         if (m.zeros) {
@@ -333,13 +337,14 @@ void splitAtEachSeparator(std::string_view text, unsigned char c, std::string_vi
 
 }  // namespace
 
-void splitQuotedFields(std::string_view text, int16_t separator, std::string_view *fields, uint32_t count)
+void splitQuotedFields(std::string_view text, int16_t separator, std::string_view *fields, uint32_t count,
+                       bool readablePast)
 {
     if (count == 0)
         return;
     const unsigned char c = separatorChar(separator);
     if (separator > 0 && c != 0) {
-        splitAtEachSeparator(text, c, fields, count);
+        splitAtEachSeparator(text, c, fields, count, readablePast);
         return;
     }
     const bool runsCountOnce = separator < 0;

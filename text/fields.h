@@ -72,7 +72,11 @@ std::string_view unquotedFieldView(std::string_view field, char *scratch);
 // with the bounds FieldWalker(text, separator, true) gives them, into
 // fields[0..count - 1]; fields the text lacks are empty. One scan of the text, a
 // machine word at a time, for readers that split many lines.
-void splitQuotedFields(std::string_view text, int16_t separator, std::string_view *fields, uint32_t count);
+// With `readablePast` the caller promises 64 readable bytes after the text's end (a file
+// buffer's slack), and the scan reads whole words there instead of copying the tail.
+void splitQuotedFields(std::string_view text, int16_t separator, std::string_view *fields, uint32_t count,
+                       bool readablePast = false);
+constexpr size_t kSplitSlack = 64;
 
 // The fields of a counted text in order, found in one walk: the same fields, with the
 // same bounds, that locateField finds one by one (with the double quote as the quote
