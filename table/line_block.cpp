@@ -42,11 +42,34 @@ String *make(uint32_t cells)
     return first;
 }
 
-String *makeFilled(uint32_t cells, const std::string_view *texts, TextEnds ends)
+namespace {
+
+// Writes the cells of a new block: text i, when not empty, into the buffer
+// bufferFor(i, length) gives (length + 1 bytes, owning up to the next multiple of 8).
+template <typename BufferFor>
+String *fillCells(void *block, uint32_t cells, const std::string_view *texts, TextEnds ends, BufferFor bufferFor)
 {
-    if (cells == 0 || cells > UINT16_MAX)
-        return nullptr;
-    // The block, then one buffer per non-empty text, in one request.
+    auto *header = new (block) Header{static_cast<uint16_t>(cells)};
+    auto *first = reinterpret_cast<String *>(header + 1);
+    for (uint32_t i = 0; i < cells; ++i) {
+        String *cell = new (first + i) String();
+        const size_t length = texts[i].size();
+        if (length == 0)
+            continue;
+        char *buffer = bufferFor(length);
+        if (ends == TextEnds::kSlack)
+            copyWords(buffer, texts[i].data(), length);
+        else
+            copyBytes(buffer, texts[i].data(), length);
+        buffer[length] = 0;
+        cell->adoptExact(buffer, static_cast<int>(length));
+    }
+    return first;
+}
+
+// makeFilled with every block asked for on its own list.
+String *makeFilledBlockByBlock(uint32_t cells, const std::string_view *texts, TextEnds ends)
+{
     size_t stackSizes[kGroup];
     void *stackBlocks[kGroup];
     std::vector<size_t> heapSizes;
@@ -61,33 +84,42 @@ String *makeFilled(uint32_t cells, const std::string_view *texts, TextEnds ends)
     }
     size_t n = 0;
     sizes[n++] = blockBytes(cells);
+    for (uint32_t i = 0; i < cells; ++i)
+        if (const size_t length = texts[i].size())
+            sizes[n++] = length + 1;
+    if (!FarAllocBlocks(n, sizes, blocks))
+        return nullptr;
+    size_t b = 1;
+    return fillCells(blocks[0], cells, texts, ends, [&](size_t) { return static_cast<char *>(blocks[b++]); });
+}
+
+}  // namespace
+
+String *makeFilled(uint32_t cells, const std::string_view *texts, TextEnds ends)
+{
+    if (cells == 0 || cells > UINT16_MAX)
+        return nullptr;
+    // The block and the buffers side by side in one span where the heap lays them out.
+    const size_t ownBytes = FAR_BLOCK_BYTES(blockBytes(cells));
+    size_t spanBytes = ownBytes, widest = ownBytes, buffers = 0;
     for (uint32_t i = 0; i < cells; ++i) {
         const size_t length = texts[i].size();
         if (length > static_cast<size_t>(String::kMaxLength))
             return nullptr;
-        if (length > 0)
-            sizes[n++] = length + 1;
+        const size_t bytes = length ? FAR_BLOCK_BYTES(length + 1) : 0;
+        spanBytes += bytes;
+        widest = bytes > widest ? bytes : widest;
+        buffers += length != 0;
     }
-    if (!FarAllocBlocks(n, sizes, blocks))
-        return nullptr;
-    auto *header = new (blocks[0]) Header{static_cast<uint16_t>(cells)};
-    auto *first = reinterpret_cast<String *>(header + 1);
-    size_t b = 1;
-    for (uint32_t i = 0; i < cells; ++i) {
-        String *cell = new (first + i) String();
-        const size_t length = texts[i].size();
-        if (length == 0)
-            continue;
-        auto *buffer = static_cast<char *>(blocks[b++]);
-        // The block owns its bytes up to the next multiple of 8.
-        if (ends == TextEnds::kSlack)
-            copyWords(buffer, texts[i].data(), length);
-        else
-            copyBytes(buffer, texts[i].data(), length);
-        buffer[length] = 0;
-        cell->adoptExact(buffer, static_cast<int>(length));
-    }
-    return first;
+    auto *span = widest <= FAR_SPAN_LARGEST ? static_cast<char *>(FarAllocSpan(buffers + 1, spanBytes)) : nullptr;
+    if (!span)
+        return makeFilledBlockByBlock(cells, texts, ends);
+    char *next = span + ownBytes;
+    return fillCells(span, cells, texts, ends, [&](size_t length) {
+        char *buffer = next;
+        next += FAR_BLOCK_BYTES(length + 1);
+        return buffer;
+    });
 }
 
 void free(String *first)

@@ -480,6 +480,26 @@ int FarAllocBlocks(size_t count, const size_t *sizes, void **blocks)
     return 1;
 }
 
+void *FarAllocSpan(size_t count, size_t bytes)
+{
+#if KOLTRA_FARHEAP_SYSTEM
+    (void)count;
+    (void)bytes;
+    return nullptr;
+#else
+    static_assert(FAR_SPAN_LARGEST == kSmallLimit);
+    if (failCountdown > 0 || count == 0 || bytes == 0 || bytes % 8 != 0 || bytes > kChunkBytes - kChunkHeader ||
+        static_cast<int64_t>(bytes) > limit - bytesInUse)
+        return nullptr;
+    char *p = smallHeap().takeRun(bytes, count);
+    if (p) {
+        bytesInUse += static_cast<int64_t>(bytes);
+        blocksInUse += static_cast<int64_t>(count);
+    }
+    return p;
+#endif
+}
+
 void FarFreeBlocks(size_t count, void *const *blocks, const size_t *sizes)
 {
 #if !KOLTRA_FARHEAP_SYSTEM

@@ -44,6 +44,16 @@ PLATFORM_API void *FarRealloc(void *block, size_t oldBytes, size_t newBytes);
    refusable as one FarAlloc. All or nothing: when one is refused, those made before it
    are freed again, every blocks[i] is null and the result is 0; otherwise 1. */
 PLATFORM_API int FarAllocBlocks(size_t count, const size_t *sizes, void **blocks);
+/* `count` blocks side by side in one span of `bytes` bytes, for the caller to lay out:
+   a block of n bytes takes FAR_BLOCK_BYTES(n) of the span, and none may be larger than
+   FAR_SPAN_LARGEST bytes. Each is then freed on its own with FarFree. Counted and
+   limited as `count` blocks; refused as one. Null when refused, and also when a
+   refusal is pending (FarFailAllocation) or the heap lays out no spans (a build that
+   makes every block its own): the caller then asks FarAllocBlocks, which refuses block
+   by block. */
+PLATFORM_API void *FarAllocSpan(size_t count, size_t bytes);
+#define FAR_BLOCK_BYTES(n) (((n) + 7) & ~(size_t)7)
+#define FAR_SPAN_LARGEST 256
 /* FarFree of `count` blocks, blocks[i] of sizes[i] bytes; null entries are skipped. */
 PLATFORM_API void FarFreeBlocks(size_t count, void *const *blocks, const size_t *sizes);
 /* Test hook: the n-th allocation from now is refused (1 = the next one); 0 cancels. */

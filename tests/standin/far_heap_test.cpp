@@ -36,6 +36,38 @@ TEST(FarHeap, ResizeKeepsTheSharedBytes)
     }
 }
 
+// Blocks laid out side by side in a span are counted as blocks and freed one by one, in
+// any order; a pending refusal or a span that is no multiple of 8 gets none.
+TEST(FarHeap, SpanBlocksAreFreedOneByOne)
+{
+    const int64_t bytesBefore = FarBytesInUse();
+    const int64_t blocksBefore = FarBlocksInUse();
+    const size_t sizes[] = {1, 16, 17, 256};
+    size_t bytes = 0;
+    for (size_t n : sizes)
+        bytes += FAR_BLOCK_BYTES(n);
+    for (int round = 0; round < 3; ++round) {
+        auto *span = static_cast<char *>(FarAllocSpan(4, bytes));
+        if (!span)
+            GTEST_SKIP() << "this heap lays out no spans";
+        std::memset(span, 0x5A, bytes);
+        EXPECT_EQ(FarBlocksInUse(), blocksBefore + 4);
+        EXPECT_EQ(FarBytesInUse(), bytesBefore + static_cast<int64_t>(bytes));
+        char *blocks[4];
+        for (size_t i = 0, at = 0; i < 4; at += FAR_BLOCK_BYTES(sizes[i]), ++i)
+            blocks[i] = span + at;
+        for (int i : {2, 0, 3, 1})
+            FarFree(blocks[i], sizes[i]);
+        EXPECT_EQ(FarBlocksInUse(), blocksBefore);
+        EXPECT_EQ(FarBytesInUse(), bytesBefore);
+    }
+    FarFailAllocation(1);
+    EXPECT_EQ(FarAllocSpan(4, bytes), nullptr);
+    EXPECT_EQ(FarAlloc(8), nullptr);  // the refusal was still pending
+    EXPECT_EQ(FarAllocSpan(1, 12), nullptr);
+    EXPECT_EQ(FarBlocksInUse(), blocksBefore);
+}
+
 TEST(FarHeap, RefusedResizeLeavesTheBlock)
 {
     auto *p = static_cast<char *>(FarAlloc(1000));
