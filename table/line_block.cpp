@@ -13,6 +13,9 @@ namespace {
 // The count sits in a header padded so that the cells stay aligned.
 struct alignas(alignof(String)) Header {
     uint16_t cells;
+    // The bytes of the span the block heads, with its cells' first buffers, when the
+    // heap laid them out side by side (FarAllocSpan); else 0.
+    uint32_t spanBytes;
 };
 
 size_t blockBytes(uint32_t cells) { return sizeof(Header) + cells * sizeof(String); }
@@ -35,7 +38,7 @@ String *make(uint32_t cells)
     void *block = FarAlloc(blockBytes(cells));
     if (!block)
         return nullptr;
-    auto *header = new (block) Header{static_cast<uint16_t>(cells)};
+    auto *header = new (block) Header{static_cast<uint16_t>(cells), 0};
     auto *first = reinterpret_cast<String *>(header + 1);
     for (uint32_t i = 0; i < cells; ++i)
         new (first + i) String();
@@ -47,9 +50,10 @@ namespace {
 // Writes the cells of a new block: text i, when not empty, into the buffer
 // bufferFor(i, length) gives (length + 1 bytes, owning up to the next multiple of 8).
 template <typename BufferFor>
-String *fillCells(void *block, uint32_t cells, const std::string_view *texts, TextEnds ends, BufferFor bufferFor)
+String *fillCells(void *block, uint32_t spanBytes, uint32_t cells, const std::string_view *texts, TextEnds ends,
+                  BufferFor bufferFor)
 {
-    auto *header = new (block) Header{static_cast<uint16_t>(cells)};
+    auto *header = new (block) Header{static_cast<uint16_t>(cells), spanBytes};
     auto *first = reinterpret_cast<String *>(header + 1);
     for (uint32_t i = 0; i < cells; ++i) {
         String *cell = new (first + i) String();
@@ -90,7 +94,7 @@ String *makeFilledBlockByBlock(uint32_t cells, const std::string_view *texts, Te
     if (!FarAllocBlocks(n, sizes, blocks))
         return nullptr;
     size_t b = 1;
-    return fillCells(blocks[0], cells, texts, ends, [&](size_t) { return static_cast<char *>(blocks[b++]); });
+    return fillCells(blocks[0], 0, cells, texts, ends, [&](size_t) { return static_cast<char *>(blocks[b++]); });
 }
 
 }  // namespace
@@ -115,12 +119,48 @@ String *makeFilled(uint32_t cells, const std::string_view *texts, TextEnds ends)
     if (!span)
         return makeFilledBlockByBlock(cells, texts, ends);
     char *next = span + ownBytes;
-    return fillCells(span, cells, texts, ends, [&](size_t length) {
+    return fillCells(span, static_cast<uint32_t>(spanBytes), cells, texts, ends, [&](size_t length) {
         char *buffer = next;
         next += FAR_BLOCK_BYTES(length + 1);
         return buffer;
     });
 }
+
+namespace {
+
+// free for a block that heads a span: the buffers still in the span go with the block
+// in one request, the others (a cell's text replaced since) one by one.
+void freeSpan(Header *header, String *first)
+{
+    const uint32_t cells = header->cells;
+    const char *begin = reinterpret_cast<const char *>(header), *end = begin + header->spanBytes;
+    size_t inSpan = 1, spanBytes = FAR_BLOCK_BYTES(blockBytes(cells));
+    size_t sizes[kGroup];
+    void *blocks[kGroup];
+    size_t n = 0;
+    for (uint32_t i = 0; i < cells; ++i) {
+        String &cell = first[i];
+        if (cell.capacity() == 0)
+            continue;
+        const size_t bytes = static_cast<size_t>(cell.capacity()) + 1;
+        if (cell.data() >= begin && cell.data() < end) {
+            ++inSpan;
+            spanBytes += FAR_BLOCK_BYTES(bytes);
+            continue;
+        }
+        sizes[n] = bytes;
+        blocks[n++] = cell.data();
+        if (n == kGroup) {
+            FarFreeBlocks(n, blocks, sizes);
+            n = 0;
+        }
+    }
+    if (n > 0)
+        FarFreeBlocks(n, blocks, sizes);
+    FarFreeSpan(header, inSpan, spanBytes);
+}
+
+}  // namespace
 
 void free(String *first)
 {
@@ -128,6 +168,8 @@ void free(String *first)
         return;
     Header *header = headerOf(first);
     const uint32_t cells = header->cells;
+    if (header->spanBytes)
+        return freeSpan(header, first);
     // The cells' buffers go back in groups, the block last. A String owns nothing but
     // its buffer, so with the buffers gone nothing is left for the cells' destructors.
     size_t sizes[kGroup];

@@ -221,13 +221,13 @@ struct WordMasks {
 };
 
 #if defined(__SSE2__)
-inline uint64_t equalBytes(const __m128i (&v)[4], unsigned char ch)
+inline uint64_t equalBytes(__m128i v0, __m128i v1, __m128i v2, __m128i v3, unsigned char ch)
 {
     const __m128i pattern = _mm_set1_epi8(static_cast<char>(ch));
-    uint64_t bits = 0;
-    for (int k = 0; k < 4; ++k)
-        bits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], pattern)))) << (16 * k);
-    return bits;
+    const auto mask = [&](__m128i v) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, pattern))));
+    };
+    return mask(v0) | mask(v1) << 16 | mask(v2) << 32 | mask(v3) << 48;
 }
 #endif
 
@@ -245,10 +245,11 @@ inline WordMasks wordMasks(const unsigned char *p, size_t available, unsigned ch
         valid = (uint64_t{1} << available) - 1;
     }
 #if defined(__SSE2__)
-    __m128i v[4];
-    for (int k = 0; k < 4; ++k)
-        v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
-    return {equalBytes(v, c) & valid, equalBytes(v, q) & valid, equalBytes(v, 0) & valid};
+    const auto *v = reinterpret_cast<const __m128i *>(p);
+    const __m128i v0 = _mm_loadu_si128(v), v1 = _mm_loadu_si128(v + 1), v2 = _mm_loadu_si128(v + 2),
+                  v3 = _mm_loadu_si128(v + 3);
+    return {equalBytes(v0, v1, v2, v3, c) & valid, equalBytes(v0, v1, v2, v3, q) & valid,
+            equalBytes(v0, v1, v2, v3, 0) & valid};
 #else
     WordMasks m{0, 0, 0};
     for (int i = 0; i < 64; ++i) {

@@ -312,6 +312,15 @@ struct SmallHeap {
         f.items[f.count++] = block;
     }
 
+    // `count` blocks of the run chunk that holds `block`, freed together.
+    void giveFromRun(void *block, uint32_t count)
+    {
+        Chunk *c = chunkOf(block);
+        c->liveBlocks -= count;
+        if (c->liveBlocks == 0)
+            emptied(c);
+    }
+
     __attribute__((noinline)) void emptied(Chunk *c)
     {
         if (c == run.chunk)
@@ -497,6 +506,23 @@ void *FarAllocSpan(size_t count, size_t bytes)
         blocksInUse += static_cast<int64_t>(count);
     }
     return p;
+#endif
+}
+
+void FarFreeSpan(void *span, size_t count, size_t bytes)
+{
+#if KOLTRA_FARHEAP_SYSTEM
+    // No span was ever given out.
+    (void)span;
+    (void)count;
+    (void)bytes;
+    std::abort();
+#else
+    if (!span || count == 0)
+        return;
+    bytesInUse -= static_cast<int64_t>(bytes);
+    blocksInUse -= static_cast<int64_t>(count);
+    smallHeap().giveFromRun(span, static_cast<uint32_t>(count));
 #endif
 }
 

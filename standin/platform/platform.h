@@ -54,6 +54,10 @@ PLATFORM_API int FarAllocBlocks(size_t count, const size_t *sizes, void **blocks
 PLATFORM_API void *FarAllocSpan(size_t count, size_t bytes);
 #define FAR_BLOCK_BYTES(n) (((n) + 7) & ~(size_t)7)
 #define FAR_SPAN_LARGEST 256
+/* FarFree of `count` blocks of the span that starts at `span` (the first block
+   FarAllocSpan gave), which take `bytes` bytes of it together: the span's blocks that
+   are still live, freed at once. The span's first block must be one of them. */
+PLATFORM_API void FarFreeSpan(void *span, size_t count, size_t bytes);
 /* FarFree of `count` blocks, blocks[i] of sizes[i] bytes; null entries are skipped. */
 PLATFORM_API void FarFreeBlocks(size_t count, void *const *blocks, const size_t *sizes);
 /* Test hook: the n-th allocation from now is refused (1 = the next one); 0 cancels. */
