@@ -221,9 +221,9 @@ uint16_t readSeparated(BufferedFile &file, uint8_t s, bool titleLine, Table &tab
             return fail(table);
         // Fields are picked from the line as a C text: a 0 byte ends it.
         static_assert(BufferedFile::kReadSlack >= kSplitSlack);
-        splitQuotedFields(file.line(), code, texts.data() + 1, columns, true);
+        const bool quotes = splitQuotedFields(file.line(), code, texts.data() + 1, columns, true);
         char *spare = scratch.data();
-        for (uint32_t c = 1; c <= columns; ++c) {
+        for (uint32_t c = 1; c <= columns && quotes; ++c) {
             const std::string_view field = texts[c];
             if (field.size() >= 1 && field.front() == kDoubleQuote && field.back() == kDoubleQuote) {
                 texts[c] = unquotedFieldView(field, spare);

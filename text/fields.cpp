@@ -295,7 +295,7 @@ uint64_t separatorsPassingQuotes(uint64_t separators, uint64_t openers, uint64_t
 // splitQuotedFields for a positive code: every separator that passes the quotes ends a
 // field. The text goes 64 bytes at a time; a word without quotes, outside a quoted
 // field, takes its separators as they are.
-void splitAtEachSeparator(std::string_view text, unsigned char c, std::string_view *fields, uint32_t count,
+bool splitAtEachSeparator(std::string_view text, unsigned char c, std::string_view *fields, uint32_t count,
                           bool readablePast)
 {
     const unsigned char q = kDoubleQuote;
@@ -304,6 +304,7 @@ void splitAtEachSeparator(std::string_view text, unsigned char c, std::string_vi
     uint32_t k = 0;
     size_t begin = 0;
     bool inQuote = false;
+    uint64_t anyQuote = 0;
     for (size_t base = 0; base < size; base += 64) {
         const WordMasks m = wordMasks(t + base, size - base, c, q, readablePast);
         uint64_t separators = m.separators;
@@ -316,6 +317,7 @@ void splitAtEachSeparator(std::string_view text, unsigned char c, std::string_vi
             size = base + static_cast<size_t>(__builtin_ctzll(m.zeros));
         }
         const bool quoteNext = base + 64 < size && t[base + 64] == q;
+        anyQuote |= quotes;
         if (inQuote || quotes || quoteNext) {
             const bool quoteBefore = base > 0 && t[base - 1] == q;
             const uint64_t openers = separators & ((quotes >> 1) | (uint64_t{quoteNext} << 63));
@@ -328,26 +330,25 @@ void splitAtEachSeparator(std::string_view text, unsigned char c, std::string_vi
             fields[k++] = std::string_view(text.data() + begin, i - begin);
             begin = i + 1;
             if (k == count)
-                return;
+                return true;
         }
     }
     fields[k++] = std::string_view(text.data() + begin, size - begin);
     while (k < count)
         fields[k++] = std::string_view();
+    return anyQuote != 0;
 }
 
 }  // namespace
 
-void splitQuotedFields(std::string_view text, int16_t separator, std::string_view *fields, uint32_t count,
+bool splitQuotedFields(std::string_view text, int16_t separator, std::string_view *fields, uint32_t count,
                        bool readablePast)
 {
     if (count == 0)
-        return;
+        return false;
     const unsigned char c = separatorChar(separator);
-    if (separator > 0 && c != 0) {
-        splitAtEachSeparator(text, c, fields, count, readablePast);
-        return;
-    }
+    if (separator > 0 && c != 0)
+        return splitAtEachSeparator(text, c, fields, count, readablePast);
     const bool runsCountOnce = separator < 0;
     const unsigned char q = kDoubleQuote;
     const auto *t = reinterpret_cast<const unsigned char *>(text.data());
@@ -392,7 +393,7 @@ void splitQuotedFields(std::string_view text, int16_t separator, std::string_vie
                 if (counts) {
                     fields[k++] = std::string_view(text.data() + from, i - from);
                     if (k == count)
-                        return;
+                        return true;
                 }
             }
         }
@@ -400,6 +401,7 @@ void splitQuotedFields(std::string_view text, int16_t separator, std::string_vie
     fields[k++] = std::string_view(text.data() + begin, size - begin);
     while (k < count)
         fields[k++] = std::string_view();
+    return true;
 }
 
 FieldWalker::FieldWalker(std::string_view text, int16_t separator, bool quoted)

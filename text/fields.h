@@ -74,7 +74,8 @@ std::string_view unquotedFieldView(std::string_view field, char *scratch);
 // machine word at a time, for readers that split many lines.
 // With `readablePast` the caller promises 64 readable bytes after the text's end (a file
 // buffer's slack), and the scan reads whole words there instead of copying the tail.
-void splitQuotedFields(std::string_view text, int16_t separator, std::string_view *fields, uint32_t count,
+// False when the fields are sure to hold no double quote (so none needs unquoting).
+bool splitQuotedFields(std::string_view text, int16_t separator, std::string_view *fields, uint32_t count,
                        bool readablePast = false);
 constexpr size_t kSplitSlack = 64;
 

@@ -294,7 +294,7 @@ TEST(SplitQuotedFields, AgreesWithTheWalker)
     for (const std::string &text : texts)
         for (int16_t code : codes) {
             std::string_view fields[kFields];
-            koltra::splitQuotedFields(text, code, fields, kFields);
+            const bool mayHoldQuotes = koltra::splitQuotedFields(text, code, fields, kFields);
             const std::string_view cText(text.c_str());
             koltra::FieldWalker walker(cText, code, true);
             std::string_view field;
@@ -304,6 +304,9 @@ TEST(SplitQuotedFields, AgreesWithTheWalker)
                 if (!more)
                     field = {};
                 ASSERT_EQ(fields[k].size(), field.size()) << "code " << code << " field " << k + 1 << " of " << text;
+                if (!mayHoldQuotes) {
+                    ASSERT_EQ(field.find('"'), std::string_view::npos) << "code " << code << " of " << text;
+                }
                 if (!field.empty()) {
                     ASSERT_EQ(fields[k].data(), field.data()) << "code " << code << " field " << k + 1;
                 }
