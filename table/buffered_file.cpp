@@ -4,6 +4,10 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/dos_view.h"
 #include "platform/platform.h"
 #include "table/disk_full.h"
@@ -13,7 +17,7 @@ namespace koltra {
 namespace {
 constexpr char kLineFeed = '\n';
 constexpr char kReturn = '\r';
-constexpr uint32_t kSmallest = 1024, kLargest = 32767;
+constexpr uint32_t kSmallest = 1024;
 }  // namespace
 
 void BufferedFile::open(const char *dosName, uint32_t capacity, uint16_t mode)
@@ -91,6 +95,31 @@ void BufferedFile::fill()
         }
     }
     nextFilePos_ += static_cast<uint32_t>(lastIndex_ + 1);
+    if (mode_ == kTextReading)
+        findLineFeeds();
+}
+
+void BufferedFile::findLineFeeds()
+{
+    // Whole words up to the last valid byte: the slack covers what lies past it.
+    static_assert(kReadSlack >= 64);
+    const uint32_t words = static_cast<uint32_t>(lastIndex_) / 64 + 1;
+    for (uint32_t w = 0; w < words; ++w) {
+        const char *p = buffer_ + 64 * w;
+#if defined(__SSE2__)
+        const __m128i lf = _mm_set1_epi8(kLineFeed);
+        const auto mask = [&](int k) {
+            return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p) + k), lf))));
+        };
+        lineFeeds_[w] = mask(0) | mask(1) << 16 | mask(2) << 32 | mask(3) << 48;
+#else
+        uint64_t bits = 0;
+        for (int i = 0; i < 64; ++i)
+            bits |= uint64_t{p[i] == kLineFeed} << i;
+        lineFeeds_[w] = bits;
+#endif
+    }
 }
 
 void BufferedFile::rewind()
@@ -116,38 +145,14 @@ int32_t BufferedFile::skipLine()
     const size_t left = static_cast<size_t>(lastIndex_ + 1) - bufferPos_;
     // Text filling leaves a LF at the end of the buffer; raw content may lack one, and
     // then the rest of the buffer is the line.
-    const void *lf = std::memchr(lineStart_, kLineFeed, left);
-    size_t length = lf ? static_cast<size_t>(static_cast<const char *>(lf) - lineStart_) : left;
+    const char *lf = mode_ == kTextReading ? buffer_ + lineFeedFrom(bufferPos_)
+                                           : static_cast<const char *>(std::memchr(lineStart_, kLineFeed, left));
+    size_t length = lf ? static_cast<size_t>(lf - lineStart_) : left;
     bufferPos_ += static_cast<uint32_t>(length + 1);
     if (length > 0 && lineStart_[length - 1] == kReturn && lf)
         --length;
     lineLength_ = length;
     return static_cast<int32_t>(length);
-}
-
-uint32_t BufferedFile::skipLines(uint32_t limit)
-{
-    lineLength_ = 0;
-    uint32_t n = 0;
-    while (n < limit) {
-        if (static_cast<int32_t>(bufferPos_) > lastIndex_) {
-            if (atEndOfFile() || lineTooLong_)
-                break;
-            fill();
-            if (lastIndex_ < 0)
-                break;
-        }
-        size_t pos = bufferPos_;
-        const size_t end = static_cast<size_t>(lastIndex_) + 1;
-        while (n < limit && pos < end) {
-            ++n;
-            // Raw content may lack a final LF: then the rest of the buffer is the line.
-            const void *lf = std::memchr(buffer_ + pos, kLineFeed, end - pos);
-            pos = lf ? static_cast<size_t>(static_cast<const char *>(lf) - buffer_) + 1 : end + 1;
-        }
-        bufferPos_ = static_cast<uint32_t>(pos);
-    }
-    return n;
 }
 
 int32_t BufferedFile::readLine(String &line)

@@ -43,8 +43,9 @@ public:
         kRecordLine = 1,      // the bytes, then CR LF
         kRecordCounted = 3,   // a byte with the length's low 8 bits, then the bytes
     };
-    // What the readers ask for.
+    // What the readers ask for, and the most a buffer holds.
     static constexpr uint16_t kReaderCapacity = 32000;
+    static constexpr uint32_t kLargest = 32767;
     // Bytes after the buffer's spare byte that may be read, so that whoever reads a line
     // a word at a time needs no care at its end. They hold 0 bytes, never the file's.
     static constexpr uint32_t kReadSlack = 64;
@@ -71,9 +72,6 @@ public:
     // Scans the next line and returns its length, or -1 at the end of the file (also
     // after a failed read or a line too long for the buffer). line() shows it.
     int32_t skipLine();
-    // As many skipLine calls as there are lines left, at most `limit`: the number of
-    // lines passed. Only line feeds are looked for; line() is left unset.
-    uint32_t skipLines(uint32_t limit);
     // skipLine, then the line's bytes into `line` (empty at the end).
     int32_t readLine(String &line);
     // The line the last skipLine scanned, in place in the buffer: valid until the next
@@ -156,6 +154,22 @@ private:
     // the user while the disk is full; false when they could not all be written.
     bool writeAll(const char *bytes, uint32_t count);
 
+    // Where the next LF is at or after byte `from`, in text reading.
+    uint32_t lineFeedFrom(uint32_t from) const
+    {
+        uint32_t w = from / 64;
+        uint64_t bits = lineFeeds_[w] & (~uint64_t{0} << (from % 64));
+        while (!bits)
+            bits = lineFeeds_[++w];
+        return w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
+    }
+    // Marks the LFs of the buffer's content in lineFeeds_.
+    void findLineFeeds();
+
+    // Text reading: bit i of the buffer's LFs for byte i, made at each fill. A fill
+    // leaves a LF at the buffer's last valid byte, so every search ends there at the
+    // latest.
+    uint64_t lineFeeds_[(kLargest + 1 + 63) / 64 + 1];
     const char *lineStart_ = nullptr;
     size_t lineLength_ = 0;
     int handle_ = -1;
