@@ -108,28 +108,33 @@ public:
         bufferPos_ = static_cast<uint32_t>(p - buffer_);
         return 0;
     }
-    // putRecord of each of n values in turn, their texts copied by whole words (see
-    // String); 0, or -1 at the first one not taken.
-    int putRecords(const String *texts, size_t n, int kind)
+    // putRecord of n values in turn: textAt(i) gives the i-th (a String, or null for an
+    // empty record), whose text is copied by whole words (see String). 0, or -1 at the
+    // first record not taken.
+    template <typename TextAt>
+    int putRecordsOf(size_t n, TextAt textAt, int kind)
     {
-        if (handle_ == -1 || writeFailed_)
-            return n ? putRecordFlushingFirst(texts[0].view(), kind) : 0;
         // The words may reach 8 bytes past a record: into the slack at the most.
         static_assert(kReadSlack >= 8);
+        static const String empty;
         char *p = buffer_ + bufferPos_;
         const char *const full = buffer_ + capacity_;
+        const bool taking = handle_ != -1 && !writeFailed_;
         for (size_t i = 0; i < n; ++i) {
-            const size_t length = static_cast<size_t>(texts[i].length());
-            if (p + length + 2 >= full) {
+            const String *text = textAt(i);
+            if (!text)
+                text = &empty;
+            const size_t length = static_cast<size_t>(text->length());
+            if (p + length + 2 >= full || !taking) {
                 bufferPos_ = static_cast<uint32_t>(p - buffer_);
-                if (putRecordFlushingFirst(texts[i].view(), kind) != 0)
+                if (putRecordFlushingFirst(text->view(), kind) != 0)
                     return -1;
                 p = buffer_ + bufferPos_;
                 continue;
             }
             if (kind == kRecordCounted)
                 *p++ = static_cast<char>(length & 0xFF);
-            copyWords(p, texts[i].data(), length);
+            copyWords(p, text->data(), length);
             p += length;
             if (kind == kRecordLine) {
                 *p++ = '\r';
