@@ -38,17 +38,21 @@ inline void copyBytes(char *to, const char *from, size_t n)
 
 // Copies n bytes by whole 8-byte words: both sides are read or written up to the
 // multiple of 8 at or after n + 1 (a far-heap block owns those bytes, and buffers keep
-// slack for them). No branch depends on n up to 15 bytes.
+// slack for them). No branch depends on n up to 23 bytes: three words cover them,
+// overlapping where the text is shorter.
 inline void copyWords(char *to, const char *from, size_t n)
 {
     const size_t words = (n + 8) & ~size_t(7);
-    uint64_t a, b;
+    const size_t second = words >= 16 ? 8 : 0;
+    uint64_t a, b, c;
     std::memcpy(&a, from, 8);
-    std::memcpy(&b, from + words - 8, 8);
+    std::memcpy(&b, from + second, 8);
+    std::memcpy(&c, from + words - 8, 8);
     std::memcpy(to, &a, 8);
-    std::memcpy(to + words - 8, &b, 8);
-    if (words > 16)
-        std::memcpy(to + 8, from + 8, words - 16);
+    std::memcpy(to + second, &b, 8);
+    std::memcpy(to + words - 8, &c, 8);
+    if (words > 24)
+        std::memcpy(to + 16, from + 16, words - 24);
 }
 
 }  // namespace koltra
