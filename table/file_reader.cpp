@@ -173,8 +173,8 @@ public:
         table.redimension(lines, columns);
         if (!table.hasSlots())
             return false;
-        for (size_t i = 0; i < lines_.size(); ++i)
-            table.adoptLine(static_cast<uint16_t>(first + i), lines_[i]);
+        // The new table's slots are all empty: the lines go straight in.
+        std::copy(lines_.begin(), lines_.end(), table.slots() + first);
         lines_.clear();
         return true;
     }

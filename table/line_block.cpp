@@ -133,30 +133,35 @@ namespace {
 void freeSpan(Header *header, String *first)
 {
     const uint32_t cells = header->cells;
-    const char *begin = reinterpret_cast<const char *>(header), *end = begin + header->spanBytes;
-    size_t inSpan = 1, spanBytes = FAR_BLOCK_BYTES(blockBytes(cells));
-    size_t sizes[kGroup];
-    void *blocks[kGroup];
-    size_t n = 0;
+    const auto begin = reinterpret_cast<uintptr_t>(header), size = uintptr_t{header->spanBytes};
+    size_t inSpan = 1, spanBytes = FAR_BLOCK_BYTES(blockBytes(cells)), elsewhere = 0;
+    // Usually every buffer is still in the span: counted without a branch.
     for (uint32_t i = 0; i < cells; ++i) {
-        String &cell = first[i];
-        if (cell.capacity() == 0)
-            continue;
-        const size_t bytes = static_cast<size_t>(cell.capacity()) + 1;
-        if (cell.data() >= begin && cell.data() < end) {
-            ++inSpan;
-            spanBytes += FAR_BLOCK_BYTES(bytes);
-            continue;
-        }
-        sizes[n] = bytes;
-        blocks[n++] = cell.data();
-        if (n == kGroup) {
-            FarFreeBlocks(n, blocks, sizes);
-            n = 0;
-        }
+        const String &cell = first[i];
+        const bool owns = cell.capacity() > 0;
+        const bool here = reinterpret_cast<uintptr_t>(cell.data()) - begin < size;
+        inSpan += owns && here;
+        spanBytes += owns && here ? FAR_BLOCK_BYTES(static_cast<size_t>(cell.capacity()) + 1) : 0;
+        elsewhere += owns && !here;
     }
-    if (n > 0)
-        FarFreeBlocks(n, blocks, sizes);
+    if (elsewhere) {
+        size_t sizes[kGroup];
+        void *blocks[kGroup];
+        size_t n = 0;
+        for (uint32_t i = 0; i < cells; ++i) {
+            const String &cell = first[i];
+            if (cell.capacity() == 0 || reinterpret_cast<uintptr_t>(cell.data()) - begin < size)
+                continue;
+            sizes[n] = static_cast<size_t>(cell.capacity()) + 1;
+            blocks[n++] = const_cast<char *>(cell.data());
+            if (n == kGroup) {
+                FarFreeBlocks(n, blocks, sizes);
+                n = 0;
+            }
+        }
+        if (n > 0)
+            FarFreeBlocks(n, blocks, sizes);
+    }
     FarFreeSpan(header, inSpan, spanBytes);
 }
 

@@ -1,0 +1,72 @@
+// Lines made whole: every cell stays its own value, freeable and replaceable on its own,
+// whether the heap laid the line out in one span or block by block; the heap gets every
+// block back however the cells changed in between.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/platform.h"
+#include "table/line_block.h"
+#include "table/table.h"
+
+using koltra::Table;
+
+namespace {
+
+TEST(LineBlock, CellsChangedAfterAWholeLineAllGoBack)
+{
+    const int64_t blocks = FarBlocksInUse(), bytes = FarBytesInUse();
+    {
+        Table t(2, 4);
+        const std::string_view first[] = {"", "alpha", "beta", "a text of more than twenty-three bytes", ""};
+        const std::string_view second[] = {"", "one", "two", "three", "four"};
+        ASSERT_TRUE(t.putLine(1, first));
+        ASSERT_TRUE(t.putLine(2, second));
+        EXPECT_EQ(t.cellText(1, 3), "a text of more than twenty-three bytes");
+        EXPECT_EQ(t.cellText(2, 4), "four");
+        // A longer text takes a buffer of its own, a shorter one keeps the cell's, an
+        // empty cell gets one; two lines swap a cell.
+        ASSERT_TRUE(t.putCell(1, 1, "a much longer text than alpha was"));
+        ASSERT_TRUE(t.putCell(1, 2, "b"));
+        ASSERT_TRUE(t.putCell(1, 4, "new"));
+        std::swap(t.line(1)[3], t.line(2)[3]);
+        EXPECT_EQ(t.cellText(1, 1), "a much longer text than alpha was");
+        EXPECT_EQ(t.cellText(1, 2), "b");
+        EXPECT_EQ(t.cellText(1, 3), "three");
+        EXPECT_EQ(t.cellText(2, 3), "a text of more than twenty-three bytes");
+        // A line replaced whole frees the old one.
+        const std::string_view third[] = {"", "x", "", "", "y"};
+        ASSERT_TRUE(t.putLine(2, third));
+        EXPECT_EQ(t.cellText(2, 4), "y");
+    }
+    EXPECT_EQ(FarBlocksInUse(), blocks);
+    EXPECT_EQ(FarBytesInUse(), bytes);
+}
+
+// Texts read with slack after them are copied the same as exact ones, for every length
+// around the word sizes.
+TEST(LineBlock, TextsWithSlackCopyLikeExactOnes)
+{
+    std::string source;
+    for (int i = 0; i < 80; ++i)
+        source += static_cast<char>('A' + i % 26);
+    source += std::string(koltra::lineblock::kTextSlack, '!');
+    for (size_t n = 0; n <= 64; ++n) {
+        const std::string_view texts[] = {"", std::string_view(source.data() + 3, n), std::string_view(source.data(), n)};
+        koltra::String *exact = koltra::lineblock::makeFilled(3, texts);
+        koltra::String *slack = koltra::lineblock::makeFilled(3, texts, koltra::lineblock::TextEnds::kSlack);
+        ASSERT_NE(exact, nullptr);
+        ASSERT_NE(slack, nullptr);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(slack[c].view(), texts[c]) << n;
+            EXPECT_EQ(slack[c].view(), exact[c].view()) << n;
+            EXPECT_EQ(slack[c].data()[slack[c].length()], '\0') << n;
+        }
+        koltra::lineblock::free(exact);
+        koltra::lineblock::free(slack);
+    }
+}
+
+}  // namespace
