@@ -131,7 +131,7 @@ void BufferedFile::rewind()
     fill();
 }
 
-int32_t BufferedFile::skipLine()
+int32_t BufferedFile::skipLineSlowly()
 {
     lineLength_ = 0;
     if (static_cast<int32_t>(bufferPos_) > lastIndex_) {

@@ -71,7 +71,20 @@ public:
     void rewind();
     // Scans the next line and returns its length, or -1 at the end of the file (also
     // after a failed read or a line too long for the buffer). line() shows it.
-    int32_t skipLine();
+    int32_t skipLine()
+    {
+        // Text reading within the buffer: the next LF is marked.
+        if (mode_ != kTextReading || static_cast<int32_t>(bufferPos_) > lastIndex_)
+            return skipLineSlowly();
+        lineStart_ = buffer_ + bufferPos_;
+        const uint32_t lf = lineFeedFrom(bufferPos_);
+        size_t length = lf - bufferPos_;
+        bufferPos_ = lf + 1;
+        if (length > 0 && lineStart_[length - 1] == '\r')
+            --length;
+        lineLength_ = length;
+        return static_cast<int32_t>(length);
+    }
     // skipLine, then the line's bytes into `line` (empty at the end).
     int32_t readLine(String &line);
     // The line the last skipLine scanned, in place in the buffer: valid until the next
@@ -159,6 +172,8 @@ private:
     // the user while the disk is full; false when they could not all be written.
     bool writeAll(const char *bytes, uint32_t count);
 
+    // skipLine when the buffer must be filled first, or in raw reading.
+    int32_t skipLineSlowly();
     // Where the next LF is at or after byte `from`, in text reading.
     uint32_t lineFeedFrom(uint32_t from) const
     {
