@@ -16,6 +16,7 @@
 // gigabytes fails instead of exhausting the machine.
 #include "platform/platform.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -201,10 +202,46 @@ struct SmallHeap {
     // so that freeing never allocates.
     std::vector<Chunk *> emptyChunks;
 
+    // Chunks are cut from regions of kRegionBytes, aligned to their size and mapped
+    // for huge pages where the system grants them on request: tables of many lines are
+    // walked with few address translations missed.
+    static constexpr size_t kRegionBytes = size_t{2} << 20;
+    std::vector<void *> regions;
+    char *regionNext = nullptr;
+    size_t regionLeft = 0;
+
+    void *chunkMemory()
+    {
+        if (regionLeft < kChunkBytes) {
+            try {
+                regions.reserve(regions.size() + 1);
+            } catch (const std::bad_alloc &) {
+                return nullptr;
+            }
+            void *mapped = mmap(nullptr, 2 * kRegionBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped == MAP_FAILED)
+                return nullptr;
+            const auto start = reinterpret_cast<uintptr_t>(mapped);
+            const uintptr_t aligned = (start + kRegionBytes - 1) & ~uintptr_t{kRegionBytes - 1};
+            if (aligned > start)
+                munmap(mapped, aligned - start);
+            if (const uintptr_t tail = start + 2 * kRegionBytes - (aligned + kRegionBytes))
+                munmap(reinterpret_cast<void *>(aligned + kRegionBytes), tail);
+            madvise(reinterpret_cast<void *>(aligned), kRegionBytes, MADV_HUGEPAGE);
+            regions.push_back(reinterpret_cast<void *>(aligned));
+            regionNext = reinterpret_cast<char *>(aligned);
+            regionLeft = kRegionBytes;
+        }
+        void *chunk = regionNext;
+        regionNext += kChunkBytes;
+        regionLeft -= kChunkBytes;
+        return chunk;
+    }
+
     ~SmallHeap()
     {
-        for (void *c : chunks)
-            std::free(c);
+        for (void *r : regions)
+            munmap(r, kRegionBytes);
         for (FreeStack &f : free)
             std::free(f.items);
     }
@@ -223,7 +260,7 @@ struct SmallHeap {
             } catch (const std::bad_alloc &) {
                 return nullptr;
             }
-            void *memory = std::aligned_alloc(kChunkBytes, kChunkBytes);
+            void *memory = chunkMemory();
             if (!memory)
                 return nullptr;
             chunks.push_back(memory);
