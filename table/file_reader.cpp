@@ -118,10 +118,24 @@ inline __attribute__((always_inline)) std::string_view strippedSpacesWithSlack(s
             return {};
         const size_t from = mode & 1 ? static_cast<size_t>(__builtin_ctz(others)) : 0;
         const size_t end = mode & 2 ? static_cast<size_t>(32 - __builtin_clz(others)) : text.size();
-        return text.substr(from, end - from);
+        return std::string_view(text.data() + from, end - from);
     }
 #endif
     return strippedSpaces(text, mode, scratch);
+}
+
+// strippedSpacesWithSlack for a strip mode known where it is compiled (kMode 0 to 3), or
+// given at run time (kMode -1): a reader's loop is made once for each.
+template <int kMode>
+inline __attribute__((always_inline)) std::string_view strippedWithSlack(std::string_view text, int16_t mode,
+                                                                       char *scratch)
+{
+    if constexpr (kMode < 0)
+        return strippedSpacesWithSlack(text, mode, scratch);
+    else if constexpr (kMode == 0)
+        return text;
+    else
+        return strippedSpacesWithSlack(text, kMode, scratch);
 }
 
 uint16_t fail(Table &table)
@@ -366,6 +380,51 @@ uint16_t readTextFile(const char *dosName, int16_t mode, int16_t opt, Table &tab
     return lines;
 }
 
+namespace {
+
+// A named column of a template as the line loop reads it: its window in the line, its
+// cell, and its own piece of the scratch for a window padded with spaces or a text
+// without spaces.
+struct TemplateWindow {
+    size_t from, width;
+    int column;
+    size_t room;
+};
+
+template <int kMode>
+bool readTemplateLines(BufferedFile &file, const TemplateWindow *windows, int named, int highest, int16_t strip,
+                       char *scratch, GatheredLines &gathered)
+{
+    // Columns that are not named stay empty.
+    std::string_view texts[kTemplateColumns + 1];
+    while (file.skipLine() >= 0) {
+        if (gathered.count() == Table::kMaxLines)
+            return false;
+        const std::string_view line = file.line();
+        for (int n = 0; n < named; ++n) {
+            const TemplateWindow &w = windows[n];
+            char *own = scratch + w.room;
+            // The window is padded with spaces where the line is shorter.
+            std::string_view window;
+            if (w.from + w.width <= line.size()) {
+                window = std::string_view(line.data() + w.from, w.width);
+            } else {
+                const size_t have = w.from < line.size() ? line.size() - w.from : 0;
+                if (have > 0)
+                    std::memcpy(own, line.data() + w.from, have);
+                std::memset(own + have, kSpace, w.width - have);
+                window = std::string_view(own, w.width);
+            }
+            texts[w.column] = strippedWithSlack<kMode>(window, strip, own);
+        }
+        if (!gathered.add(static_cast<uint32_t>(highest) + 1, texts))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 uint16_t readTemplateFile(const char *dosName, std::string_view columnTemplate, int16_t opt, Table &table)
 {
     const auto strip = static_cast<int16_t>(opt / 256);
@@ -375,47 +434,29 @@ uint16_t readTemplateFile(const char *dosName, std::string_view columnTemplate, 
     file.open(dosName, BufferedFile::kReaderCapacity, BufferedFile::kTextReading);
     if (file.fileSize() == 0 || highest == 0)
         return fail(table);
-    // Each column has its own piece of the scratch for a window padded with spaces or
-    // a text without spaces; columns that are not named stay empty.
-    size_t room[kTemplateColumns + 1] = {};
+    TemplateWindow windows[kTemplateColumns];
+    int named = 0;
     size_t scratchSize = 0;
     for (int k = 1; k <= highest; ++k) {
-        room[k] = scratchSize;
+        if (columns[k].start == 0)
+            continue;
+        windows[named++] = {columns[k].start - 1u, columns[k].width, k, scratchSize};
         scratchSize += columns[k].width;
     }
     std::string scratch(scratchSize + lineblock::kTextSlack, kSpace);
-    std::string_view texts[kTemplateColumns + 1];
     GatheredLines gathered;
-    while (file.skipLine() >= 0) {
-        if (gathered.count() == Table::kMaxLines)
-            return fail(table);
-        const std::string_view line = file.line();
-        for (int k = 1; k <= highest; ++k) {
-            const TemplateColumn &column = columns[k];
-            if (column.start == 0)
-                continue;
-            char *own = scratch.data() + room[k];
-            // The window is padded with spaces where the line is shorter.
-            const size_t from = column.start - 1u, end = from + column.width;
-            std::string_view window;
-            if (end <= line.size()) {
-                window = line.substr(from, column.width);
-            } else {
-                const size_t have = from < line.size() ? line.size() - from : 0;
-                if (have > 0)
-                    std::memcpy(own, line.data() + from, have);
-                std::memset(own + have, kSpace, column.width - have);
-                window = std::string_view(own, column.width);
-            }
-            texts[k] = strippedSpacesWithSlack(window, strip, own);
-        }
-        if (!gathered.add(static_cast<uint32_t>(highest) + 1, texts))
-            return fail(table);
+    bool read = false;
+    switch (strip) {
+    case 0: read = readTemplateLines<0>(file, windows, named, highest, strip, scratch.data(), gathered); break;
+    case 1: read = readTemplateLines<1>(file, windows, named, highest, strip, scratch.data(), gathered); break;
+    case 2: read = readTemplateLines<2>(file, windows, named, highest, strip, scratch.data(), gathered); break;
+    case 3: read = readTemplateLines<3>(file, windows, named, highest, strip, scratch.data(), gathered); break;
+    default: read = readTemplateLines<-1>(file, windows, named, highest, strip, scratch.data(), gathered); break;
     }
     const bool tooLong = file.lineTooLong();
     file.close();
     const size_t lines = gathered.count();
-    if (tooLong || lines == 0 ||
+    if (!read || tooLong || lines == 0 ||
         !gathered.moveInto(table, static_cast<uint16_t>(lines), static_cast<uint16_t>(highest), 1))
         return fail(table);
     return table.lines();
