@@ -96,6 +96,18 @@ public:
     const char *windowAt(int32_t &r);
     // The index of the last valid byte of the buffer, -1 when it holds none.
     int32_t lastIndex() const { return lastIndex_; }
+    // Text reading: how many lines the file has, judged from the lines in the buffer
+    // (0 when nothing was read).
+    uint32_t estimatedLines() const
+    {
+        if (mode_ != kTextReading || lastIndex_ < 0)
+            return 0;
+        uint64_t inBuffer = 0;
+        for (uint32_t w = 0; w <= static_cast<uint32_t>(lastIndex_) / 64; ++w)
+            inBuffer += static_cast<uint64_t>(__builtin_popcountll(lineFeeds_[w]));
+        const uint64_t estimate = inBuffer * fileSize_ / (static_cast<uint64_t>(lastIndex_) + 1);
+        return static_cast<uint32_t>(estimate < UINT32_MAX ? estimate : UINT32_MAX);
+    }
     // True when the end of the file lies behind the buffer's content.
     bool atEndOfFile() const { return nextFilePos_ >= fileSize_; }
     // True once a line was met that does not fit in the buffer.

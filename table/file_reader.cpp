@@ -152,7 +152,17 @@ uint16_t fail(Table &table)
 // still held at the end are freed.
 class GatheredLines {
 public:
-    GatheredLines() = default;
+    // Room is made at once for the lines the file seems to hold (at most `most`), so
+    // that gathering seldom moves them.
+    GatheredLines(const BufferedFile &file, size_t most)
+    {
+        const size_t expected = file.estimatedLines() + file.estimatedLines() / 8 + 16;
+        try {
+            lines_.reserve(expected < most ? expected : most);
+        } catch (const std::bad_alloc &) {
+            // Gathering grows the array as it goes instead.
+        }
+    }
     GatheredLines(const GatheredLines &) = delete;
     GatheredLines &operator=(const GatheredLines &) = delete;
     ~GatheredLines()
@@ -199,7 +209,7 @@ private:
 
 uint16_t readPlainLines(BufferedFile &file, int16_t strip, Table &table)
 {
-    GatheredLines gathered;
+    GatheredLines gathered(file, kPlainLinesCap);
     std::string scratch(file.capacity() + lineblock::kTextSlack, '\0');
     std::string_view texts[2];
     while (gathered.count() < kPlainLinesCap && file.skipLine() >= 0) {
@@ -226,7 +236,7 @@ uint16_t readSeparated(BufferedFile &file, uint8_t s, bool titleLine, Table &tab
     // quotes are unquoted into the scratch, which holds a whole line.
     std::vector<std::string_view> texts(columns + 1);
     std::string scratch(file.capacity() + 1u + lineblock::kTextSlack, '\0');
-    GatheredLines gathered;
+    GatheredLines gathered(file, Table::kMaxLines + 1);
     // Lines beyond what a table holds fail the read rather than being cut: line 0 and
     // lines 1 to 65535 with a title line, lines 1 to 65535 without.
     const size_t most = Table::kMaxLines + (titleLine ? 1 : 0);
@@ -444,7 +454,7 @@ uint16_t readTemplateFile(const char *dosName, std::string_view columnTemplate, 
         scratchSize += columns[k].width;
     }
     std::string scratch(scratchSize + lineblock::kTextSlack, kSpace);
-    GatheredLines gathered;
+    GatheredLines gathered(file, Table::kMaxLines);
     bool read = false;
     switch (strip) {
     case 0: read = readTemplateLines<0>(file, windows, named, highest, strip, scratch.data(), gathered); break;
