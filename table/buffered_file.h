@@ -17,7 +17,8 @@
 // that takes only part of a block is completed.
 //
 // The buffer comes from the far heap: capacity + 1 bytes (and kReadSlack more),
-// capacity between 1024 and 32767, halved on refusal down to about 1000. Without a buffer no file is opened.
+// capacity between 1024 and 32767, halved on refusal down to about 1000. Without a
+// buffer no file is opened.
 #ifndef KOLTRA_TABLE_BUFFERED_FILE_H
 #define KOLTRA_TABLE_BUFFERED_FILE_H
 

@@ -48,7 +48,7 @@ String *make(uint32_t cells)
 namespace {
 
 // Writes the cells of a new block: text i, when not empty, into the buffer
-// bufferFor(i, length) gives (length + 1 bytes, owning up to the next multiple of 8).
+// bufferFor(length) gives (length + 1 bytes, owning up to the next multiple of 8).
 template <typename BufferFor>
 String *fillCells(void *block, uint32_t spanBytes, uint32_t cells, const std::string_view *texts, TextEnds ends,
                   BufferFor bufferFor)
