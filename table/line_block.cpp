@@ -13,8 +13,10 @@ namespace {
 // The count sits in a header padded so that the cells stay aligned.
 struct alignas(alignof(String)) Header {
     uint16_t cells;
-    // The bytes of the span the block heads, with its cells' first buffers, when the
-    // heap laid them out side by side (FarAllocSpan); else 0.
+    // The blocks (this one included) and bytes of the span the block heads, with its
+    // cells' first buffers, when the heap laid them out side by side (FarAllocSpan);
+    // else 0.
+    uint16_t spanBlocks;
     uint32_t spanBytes;
 };
 
@@ -38,7 +40,7 @@ String *make(uint32_t cells)
     void *block = FarAlloc(blockBytes(cells));
     if (!block)
         return nullptr;
-    auto *header = new (block) Header{static_cast<uint16_t>(cells), 0};
+    auto *header = new (block) Header{static_cast<uint16_t>(cells), 0, 0};
     auto *first = reinterpret_cast<String *>(header + 1);
     for (uint32_t i = 0; i < cells; ++i)
         new (first + i) String();
@@ -50,10 +52,10 @@ namespace {
 // Writes the cells of a new block: text i, when not empty, into the buffer
 // bufferFor(length) gives (length + 1 bytes, owning up to the next multiple of 8).
 template <typename BufferFor>
-String *fillCells(void *block, uint32_t spanBytes, uint32_t cells, const std::string_view *texts, TextEnds ends,
-                  BufferFor bufferFor)
+String *fillCells(void *block, uint32_t spanBlocks, uint32_t spanBytes, uint32_t cells, const std::string_view *texts,
+                  TextEnds ends, BufferFor bufferFor)
 {
-    auto *header = new (block) Header{static_cast<uint16_t>(cells), spanBytes};
+    auto *header = new (block) Header{static_cast<uint16_t>(cells), static_cast<uint16_t>(spanBlocks), spanBytes};
     auto *first = reinterpret_cast<String *>(header + 1);
     for (uint32_t i = 0; i < cells; ++i) {
         String *cell = new (first + i) String();
@@ -94,7 +96,7 @@ String *makeFilledBlockByBlock(uint32_t cells, const std::string_view *texts, Te
     if (!FarAllocBlocks(n, sizes, blocks))
         return nullptr;
     size_t b = 1;
-    return fillCells(blocks[0], 0, cells, texts, ends, [&](size_t) { return static_cast<char *>(blocks[b++]); });
+    return fillCells(blocks[0], 0, 0, cells, texts, ends, [&](size_t) { return static_cast<char *>(blocks[b++]); });
 }
 
 }  // namespace
@@ -119,7 +121,8 @@ String *makeFilled(uint32_t cells, const std::string_view *texts, TextEnds ends)
     if (!span)
         return makeFilledBlockByBlock(cells, texts, ends);
     char *next = span + ownBytes;
-    return fillCells(span, static_cast<uint32_t>(spanBytes), cells, texts, ends, [&](size_t length) {
+    return fillCells(span, static_cast<uint32_t>(buffers + 1), static_cast<uint32_t>(spanBytes), cells, texts, ends,
+                     [&](size_t length) {
         char *buffer = next;
         next += FAR_BLOCK_BYTES(length + 1);
         return buffer;
@@ -129,40 +132,44 @@ String *makeFilled(uint32_t cells, const std::string_view *texts, TextEnds ends)
 namespace {
 
 // free for a block that heads a span: the buffers still in the span go with the block
-// in one request, the others (a cell's text replaced since) one by one.
+// in one request, the others (a cell's text replaced or moved since) one by one. A
+// cell without a buffer of its own points at the shared empty text, never into a span.
 void freeSpan(Header *header, String *first)
 {
     const uint32_t cells = header->cells;
     const auto begin = reinterpret_cast<uintptr_t>(header), size = uintptr_t{header->spanBytes};
-    size_t inSpan = 1, spanBytes = FAR_BLOCK_BYTES(blockBytes(cells)), elsewhere = 0;
+    const auto inSpan = [&](const String &cell) { return reinterpret_cast<uintptr_t>(cell.data()) - begin < size; };
     // Usually every buffer is still in the span: counted without a branch.
+    size_t still = 1;
+    for (uint32_t i = 0; i < cells; ++i)
+        still += inSpan(first[i]);
+    if (still == header->spanBlocks) {
+        FarFreeSpan(header, still, header->spanBytes);
+        return;
+    }
+    size_t stillBytes = FAR_BLOCK_BYTES(blockBytes(cells));
+    size_t sizes[kGroup];
+    void *blocks[kGroup];
+    size_t n = 0;
     for (uint32_t i = 0; i < cells; ++i) {
         const String &cell = first[i];
-        const bool owns = cell.capacity() > 0;
-        const bool here = reinterpret_cast<uintptr_t>(cell.data()) - begin < size;
-        inSpan += owns && here;
-        spanBytes += owns && here ? FAR_BLOCK_BYTES(static_cast<size_t>(cell.capacity()) + 1) : 0;
-        elsewhere += owns && !here;
-    }
-    if (elsewhere) {
-        size_t sizes[kGroup];
-        void *blocks[kGroup];
-        size_t n = 0;
-        for (uint32_t i = 0; i < cells; ++i) {
-            const String &cell = first[i];
-            if (cell.capacity() == 0 || reinterpret_cast<uintptr_t>(cell.data()) - begin < size)
-                continue;
-            sizes[n] = static_cast<size_t>(cell.capacity()) + 1;
-            blocks[n++] = const_cast<char *>(cell.data());
-            if (n == kGroup) {
-                FarFreeBlocks(n, blocks, sizes);
-                n = 0;
-            }
+        if (cell.capacity() == 0)
+            continue;
+        const size_t bytes = static_cast<size_t>(cell.capacity()) + 1;
+        if (inSpan(cell)) {
+            stillBytes += FAR_BLOCK_BYTES(bytes);
+            continue;
         }
-        if (n > 0)
+        sizes[n] = bytes;
+        blocks[n++] = const_cast<char *>(cell.data());
+        if (n == kGroup) {
             FarFreeBlocks(n, blocks, sizes);
+            n = 0;
+        }
     }
-    FarFreeSpan(header, inSpan, spanBytes);
+    if (n > 0)
+        FarFreeBlocks(n, blocks, sizes);
+    FarFreeSpan(header, still, stillBytes);
 }
 
 }  // namespace
