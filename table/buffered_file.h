@@ -122,15 +122,7 @@ public:
         const size_t length = text.size();
         if (length + bufferPos_ + 2 >= capacity_ || handle_ == -1 || writeFailed_)
             return putRecordFlushingFirst(text, kind);
-        char *p = buffer_ + bufferPos_;
-        if (kind == kRecordCounted)
-            *p++ = static_cast<char>(length & 0xFF);
-        copyBytes(p, text.data(), length);
-        p += length;
-        if (kind == kRecordLine) {
-            *p++ = '\r';
-            *p++ = '\n';
-        }
+        char *p = placeRecord(buffer_ + bufferPos_, text.data(), length, kind, copyBytes);
         bufferPos_ = static_cast<uint32_t>(p - buffer_);
         return 0;
     }
@@ -158,14 +150,7 @@ public:
                 p = buffer_ + bufferPos_;
                 continue;
             }
-            if (kind == kRecordCounted)
-                *p++ = static_cast<char>(length & 0xFF);
-            copyWords(p, text->data(), length);
-            p += length;
-            if (kind == kRecordLine) {
-                *p++ = '\r';
-                *p++ = '\n';
-            }
+            p = placeRecord(p, text->data(), length, kind, copyWords);
         }
         bufferPos_ = static_cast<uint32_t>(p - buffer_);
         return 0;
@@ -185,6 +170,20 @@ private:
     // the user while the disk is full; false when they could not all be written.
     bool writeAll(const char *bytes, uint32_t count);
 
+    // Lays one record out at p, its bytes moved by `copy`; where the record ends.
+    template <typename Copy>
+    static char *placeRecord(char *p, const char *bytes, size_t length, int kind, Copy copy)
+    {
+        if (kind == kRecordCounted)
+            *p++ = static_cast<char>(length & 0xFF);
+        copy(p, bytes, length);
+        p += length;
+        if (kind == kRecordLine) {
+            *p++ = '\r';
+            *p++ = '\n';
+        }
+        return p;
+    }
     // skipLine when the buffer must be filled first, or in raw reading.
     int32_t skipLineSlowly();
     // Where the next LF is at or after byte `from`, in text reading.

@@ -84,7 +84,9 @@ size_t leadingSpaces(std::string_view text)
     return n;
 }
 
-// stripSpacesInto, inlined into the readers' loops.
+// `text` without spaces by strip mode (as stripChar with the space): a piece of `text`
+// or, for modes above 3, of `scratch` (room for text.size() bytes, which may be where
+// the text itself is).
 inline __attribute__((always_inline)) std::string_view strippedSpaces(std::string_view text, int16_t mode, char *scratch)
 {
     if (mode > 3) {
@@ -317,20 +319,6 @@ uint16_t readTableFile(BufferedFile &file, bool strip, Table &table)
 }
 
 }  // namespace
-
-std::string_view stripSpaces(std::string_view text, int16_t mode, std::string &scratch)
-{
-    if (mode > 3) {
-        scratch.resize(text.size());
-        return stripSpacesInto(text, mode, scratch.data());
-    }
-    return stripSpacesInto(text, mode, nullptr);
-}
-
-std::string_view stripSpacesInto(std::string_view text, int16_t mode, char *scratch)
-{
-    return strippedSpaces(text, mode, scratch);
-}
 
 uint32_t separatedColumnCount(std::string_view firstLine, uint8_t s)
 {

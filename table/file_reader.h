@@ -64,13 +64,6 @@ int parseColumnTemplate(std::string_view columnTemplate, TemplateColumn (&column
 // the runs of the character 256 - s that open a field (none at the very start).
 uint32_t separatedColumnCount(std::string_view firstLine, uint8_t s);
 
-// `text` without spaces by strip mode (as stripChar with the space): the result is a
-// piece of `text` or, for modes above 3, of `scratch`.
-std::string_view stripSpaces(std::string_view text, int16_t mode, std::string &scratch);
-// The same with the scratch given as room for text.size() bytes, which may be where
-// the text itself is.
-std::string_view stripSpacesInto(std::string_view text, int16_t mode, char *scratch);
-
 }  // namespace koltra
 
 #endif

@@ -190,15 +190,6 @@ bool Table::putLine(uint16_t line, const std::string_view *texts)
     String *cells = lineblock::makeFilled(uint32_t(columns_) + 1, texts);
     if (!cells)
         return false;
-    return adoptLine(line, cells);
-}
-
-bool Table::adoptLine(uint16_t line, String *cells)
-{
-    if (!lineSlots_ || line > lines_) {
-        lineblock::free(cells);
-        return false;
-    }
     lineblock::free(lineSlots_[line]);
     lineSlots_[line] = cells;
     return true;

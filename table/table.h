@@ -60,10 +60,6 @@ public:
     // String::kMaxLength, or when the heap refuses the block or a buffer; the line is
     // then as it was.
     bool putLine(uint16_t line, const std::string_view *texts);
-    // Makes `cells` (a line block from lineblock with columns() + 1 cells, or null for
-    // an unallocated line) line `line`, freeing the line's old block; the table owns it
-    // from then on. Out of range the block is freed at once and the result is false.
-    bool adoptLine(uint16_t line, String *cells);
 
     // The memory the table held in its 16-bit layout, in bytes (see the .cpp).
     int32_t sizeInBytes() const;

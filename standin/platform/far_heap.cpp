@@ -197,7 +197,7 @@ struct Cursor {
 struct SmallHeap {
     FreeStack free[kSmallLimit / 8 + 1] = {};
     Cursor recycling, run;
-    std::vector<void *> chunks;
+    size_t chunkCount = 0;
     // Run chunks with no live block, not the current one; room for every chunk is kept
     // so that freeing never allocates.
     std::vector<Chunk *> emptyChunks;
@@ -255,15 +255,14 @@ struct SmallHeap {
             emptyChunks.pop_back();
         } else {
             try {
-                chunks.reserve(chunks.size() + 1);
-                emptyChunks.reserve(chunks.size() + 1);
+                emptyChunks.reserve(chunkCount + 1);
             } catch (const std::bad_alloc &) {
                 return nullptr;
             }
             void *memory = chunkMemory();
             if (!memory)
                 return nullptr;
-            chunks.push_back(memory);
+            ++chunkCount;
             c = static_cast<Chunk *>(memory);
         }
         c->run = run;
