@@ -131,23 +131,29 @@ String *makeFilled(uint32_t cells, const std::string_view *texts, TextEnds ends)
 
 namespace {
 
-// free for a block that heads a span: the buffers still in the span go with the block
-// in one request, the others (a cell's text replaced or moved since) one by one. A
-// cell without a buffer of its own points at the shared empty text, never into a span.
-void freeSpan(Header *header, String *first)
+// Whether a span line's cells own exactly the buffers the span was made with: none
+// has gone, none has come from elsewhere (a cell empty when the line was made may
+// have a text since). Each cell is counted without a branch.
+inline bool spanUnchanged(const Header *header, const String *first)
+{
+    const auto begin = reinterpret_cast<uintptr_t>(header), size = uintptr_t{header->spanBytes};
+    uint32_t inSpan = 0, owning = 0;
+    for (uint32_t i = 0; i < header->cells; ++i) {
+        inSpan += reinterpret_cast<uintptr_t>(first[i].data()) - begin < size;
+        owning += first[i].capacity() != 0;
+    }
+    return inSpan == owning && inSpan + 1 == header->spanBlocks;
+}
+
+// free for a span line some of whose cells have changed since it was made (a text
+// replaced or moved): the buffers still in the span go with the block in one request,
+// the others one by one. A cell without a buffer of its own points at the shared empty
+// text, never into a span.
+__attribute__((noinline)) void freeChangedSpan(Header *header, String *first)
 {
     const uint32_t cells = header->cells;
     const auto begin = reinterpret_cast<uintptr_t>(header), size = uintptr_t{header->spanBytes};
-    const auto inSpan = [&](const String &cell) { return reinterpret_cast<uintptr_t>(cell.data()) - begin < size; };
-    // Usually every buffer is still in the span: counted without a branch.
-    size_t still = 1;
-    for (uint32_t i = 0; i < cells; ++i)
-        still += inSpan(first[i]);
-    if (still == header->spanBlocks) {
-        FarFreeSpan(header, still, header->spanBytes);
-        return;
-    }
-    size_t stillBytes = FAR_BLOCK_BYTES(blockBytes(cells));
+    size_t still = 1, stillBytes = FAR_BLOCK_BYTES(blockBytes(cells));
     size_t sizes[kGroup];
     void *blocks[kGroup];
     size_t n = 0;
@@ -156,7 +162,8 @@ void freeSpan(Header *header, String *first)
         if (cell.capacity() == 0)
             continue;
         const size_t bytes = static_cast<size_t>(cell.capacity()) + 1;
-        if (inSpan(cell)) {
+        if (reinterpret_cast<uintptr_t>(cell.data()) - begin < size) {
+            ++still;
             stillBytes += FAR_BLOCK_BYTES(bytes);
             continue;
         }
@@ -172,16 +179,10 @@ void freeSpan(Header *header, String *first)
     FarFreeSpan(header, still, stillBytes);
 }
 
-}  // namespace
-
-void free(String *first)
+// free for a block whose buffers were allocated one by one.
+__attribute__((noinline)) void freeBlockByBlock(Header *header, String *first)
 {
-    if (!first)
-        return;
-    Header *header = headerOf(first);
     const uint32_t cells = header->cells;
-    if (header->spanBytes)
-        return freeSpan(header, first);
     // The cells' buffers go back in groups, the block last. A String owns nothing but
     // its buffer, so with the buffers gone nothing is left for the cells' destructors.
     size_t sizes[kGroup];
@@ -202,6 +203,21 @@ void free(String *first)
     sizes[n] = blockBytes(cells);
     blocks[n++] = header;
     FarFreeBlocks(n, blocks, sizes);
+}
+
+}  // namespace
+
+void free(String *first)
+{
+    if (!first)
+        return;
+    Header *header = headerOf(first);
+    if (!header->spanBytes)
+        return freeBlockByBlock(header, first);
+    // Usually the line is as it was made.
+    if (!spanUnchanged(header, first))
+        return freeChangedSpan(header, first);
+    FarFreeSpan(header, header->spanBlocks, header->spanBytes);
 }
 
 uint16_t cellCount(const String *first) { return headerOf(first)->cells; }

@@ -45,6 +45,22 @@ TEST(LineBlock, CellsChangedAfterAWholeLineAllGoBack)
     EXPECT_EQ(FarBytesInUse(), bytes);
 }
 
+// A cell empty when its line was made gets a text, and nothing else changes: the text
+// goes back with the line.
+TEST(LineBlock, ATextGivenToACellEmptyAtFirstGoesBack)
+{
+    const int64_t blocks = FarBlocksInUse(), bytes = FarBytesInUse();
+    {
+        Table t(1, 3);
+        const std::string_view texts[] = {"", "alpha", "", "gamma"};
+        ASSERT_TRUE(t.putLine(1, texts));
+        ASSERT_TRUE(t.putCell(1, 2, "beta"));
+        EXPECT_EQ(t.cellText(1, 2), "beta");
+    }
+    EXPECT_EQ(FarBlocksInUse(), blocks);
+    EXPECT_EQ(FarBytesInUse(), bytes);
+}
+
 // Texts read with slack after them are copied the same as exact ones, for every length
 // around the word sizes.
 TEST(LineBlock, TextsWithSlackCopyLikeExactOnes)
