@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "table/buffered_file.h"
@@ -179,16 +180,17 @@ public:
     // lineblock::kTextSlack readable bytes; false when refused.
     bool add(uint32_t cells, const std::string_view *texts)
     {
-        String *line = lineblock::makeFilled(cells, texts, lineblock::TextEnds::kSlack);
+        return add(lineblock::makeFilled(cells, texts, lineblock::TextEnds::kSlack));
+    }
+    // A line made by the caller, which the gathering now owns; false when null or
+    // refused.
+    bool add(String *line)
+    {
         if (!line)
             return false;
-        try {
-            lines_.push_back(line);
-        } catch (const std::bad_alloc &) {
-            lineblock::free(line);
-            String::countRefusal();
-            return false;
-        }
+        if (lines_.size() == lines_.capacity())
+            return addGrowing(line);
+        lines_.push_back(line);
         return true;
     }
 
@@ -206,6 +208,18 @@ public:
     }
 
 private:
+    __attribute__((noinline)) bool addGrowing(String *line)
+    {
+        try {
+            lines_.push_back(line);
+        } catch (const std::bad_alloc &) {
+            lineblock::free(line);
+            String::countRefusal();
+            return false;
+        }
+        return true;
+    }
+
     std::vector<String *> lines_;
 };
 
@@ -387,7 +401,31 @@ struct TemplateWindow {
     size_t from, width;
     int column;
     size_t room;
+    // A bit for each byte of the window, when it is at most 16 bytes wide.
+    uint32_t bytes;
 };
+
+// strippedWithSlack<kMode> (kMode 0 to 3) of the window at `at`, at most 16 bytes wide.
+template <int kMode>
+inline __attribute__((always_inline)) std::string_view strippedNarrow(const char *at, const TemplateWindow &w)
+{
+#if defined(__SSE2__)
+    if constexpr (kMode == 0) {
+        return std::string_view(at, w.width);
+    } else {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        const uint32_t spaces = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(kSpace))));
+        const uint32_t others = ~spaces & w.bytes;
+        if (!others)
+            return {};
+        const size_t from = kMode & 1 ? static_cast<size_t>(__builtin_ctz(others)) : 0;
+        const size_t end = kMode & 2 ? static_cast<size_t>(32 - __builtin_clz(others)) : w.width;
+        return std::string_view(at + from, end - from);
+    }
+#else
+    return strippedWithSlack<kMode>(std::string_view(at, w.width), kMode, nullptr);
+#endif
+}
 
 template <int kMode>
 bool readTemplateLines(BufferedFile &file, const TemplateWindow *windows, int named, int highest, int16_t strip,
@@ -395,10 +433,32 @@ bool readTemplateLines(BufferedFile &file, const TemplateWindow *windows, int na
 {
     // Columns that are not named stay empty.
     std::string_view texts[kTemplateColumns + 1];
+    // Most templates are a few narrow columns: a line that holds all their windows is
+    // laid out as its windows are stripped.
+    const auto cells = static_cast<uint32_t>(highest) + 1;
+    size_t windowsEnd = 0, mostBytes = 0;
+    bool narrow = kMode >= 0 && cells <= lineblock::kShortCells;
+    for (int n = 0; n < named; ++n) {
+        windowsEnd = std::max(windowsEnd, windows[n].from + windows[n].width);
+        mostBytes += lineblock::ShortLines::textBytes(windows[n].width);
+        narrow = narrow && windows[n].width <= lineblock::kShortText;
+    }
+    lineblock::ShortLines shortLines(cells, static_cast<uint32_t>(named), mostBytes);
     while (file.skipLine() >= 0) {
         if (gathered.count() == Table::kMaxLines)
             return false;
         const std::string_view line = file.line();
+        if (narrow && line.size() >= windowsEnd && shortLines.begin()) {
+            shortLines.fill(static_cast<uint32_t>(named), [&](uint32_t n) {
+                const TemplateWindow &w = windows[n];
+                return std::pair{static_cast<uint32_t>(w.column), strippedNarrow<kMode>(line.data() + w.from, w)};
+            });
+            if (!gathered.add(shortLines.finish()))
+                return false;
+            continue;
+        }
+        // The heap is asked for this line on its own.
+        shortLines.close();
         for (int n = 0; n < named; ++n) {
             const TemplateWindow &w = windows[n];
             char *own = scratch + w.room;
@@ -415,7 +475,7 @@ bool readTemplateLines(BufferedFile &file, const TemplateWindow *windows, int na
             }
             texts[w.column] = strippedWithSlack<kMode>(window, strip, own);
         }
-        if (!gathered.add(static_cast<uint32_t>(highest) + 1, texts))
+        if (!gathered.add(cells, texts))
             return false;
     }
     return true;
@@ -438,7 +498,8 @@ uint16_t readTemplateFile(const char *dosName, std::string_view columnTemplate, 
     for (int k = 1; k <= highest; ++k) {
         if (columns[k].start == 0)
             continue;
-        windows[named++] = {columns[k].start - 1u, columns[k].width, k, scratchSize};
+        const uint32_t bytes = columns[k].width < 32 ? (1u << columns[k].width) - 1 : ~0u;
+        windows[named++] = {columns[k].start - 1u, columns[k].width, k, scratchSize, bytes};
         scratchSize += columns[k].width;
     }
     std::string scratch(scratchSize + lineblock::kTextSlack, kSpace);

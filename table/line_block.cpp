@@ -1,5 +1,6 @@
 #include "table/line_block.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -10,15 +11,6 @@
 namespace koltra::lineblock {
 
 namespace {
-// The count sits in a header padded so that the cells stay aligned.
-struct alignas(alignof(String)) Header {
-    uint16_t cells;
-    // The blocks (this one included) and bytes of the span the block heads, with its
-    // cells' first buffers, when the heap laid them out side by side (FarAllocSpan);
-    // else 0.
-    uint16_t spanBlocks;
-    uint32_t spanBytes;
-};
 
 size_t blockBytes(uint32_t cells) { return sizeof(Header) + cells * sizeof(String); }
 
@@ -127,6 +119,48 @@ String *makeFilled(uint32_t cells, const std::string_view *texts, TextEnds ends)
         next += FAR_BLOCK_BYTES(length + 1);
         return buffer;
     });
+}
+
+static_assert(kShortText <= kTextSlack);
+static_assert(FAR_BLOCK_BYTES(sizeof(Header) + kShortCells * sizeof(String)) <= FAR_SPAN_LARGEST &&
+              FAR_BLOCK_BYTES(kShortText + 1) <= FAR_SPAN_LARGEST);
+
+// The last text's word may run this far past its block.
+constexpr size_t kShortLineSlack = kShortText - 8;
+// The room asked for at once holds as many lines as fit here, and at least one.
+constexpr size_t kShortRoomBytes = 4096;
+
+ShortLines::ShortLines(uint32_t cells, uint32_t texts, size_t bytes)
+    : cells_(cells), lineBlocks_(texts + 1u), lineBytes_(blockBytes(cells) + bytes)
+{
+    const String empty;
+    std::memcpy(emptyCell_, static_cast<const void *>(&empty), sizeof emptyCell_);
+}
+
+bool ShortLines::takeRoom()
+{
+    close();
+    if (cells_ == 0 || cells_ > kShortCells || lineBlocks_ > cells_ + 1u)
+        return false;
+    const size_t lines = std::max<size_t>(1, (kShortRoomBytes - kShortLineSlack) / lineBytes_);
+    roomBlocks_ = lines * lineBlocks_;
+    roomBytes_ = lines * lineBytes_ + kShortLineSlack;
+    room_ = static_cast<char *>(FarAllocSpan(roomBlocks_, roomBytes_));
+    if (!room_)
+        return false;
+    used_ = next_ = room_;
+    usedBlocks_ = 0;
+    linesLeft_ = lines;
+    return true;
+}
+
+void ShortLines::close()
+{
+    if (!room_)
+        return;
+    FarShrinkSpan(room_, roomBlocks_, roomBytes_, usedBlocks_, static_cast<size_t>(used_ - room_));
+    room_ = used_ = next_ = nullptr;
+    linesLeft_ = 0;
 }
 
 namespace {

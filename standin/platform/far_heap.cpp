@@ -330,6 +330,22 @@ struct SmallHeap {
         return p;
     }
 
+    // The span at `span` keeps `count` fewer blocks and `bytes` fewer bytes at its end.
+    // The bytes go back to the run when nothing was taken after the span; else they
+    // stay unused until the chunk empties, which may be now.
+    void shrinkRun(char *span, size_t oldBytes, size_t bytes, uint32_t count)
+    {
+        Cursor &r = run;
+        if (r.next == span + oldBytes) {
+            r.next -= bytes;
+            r.left += bytes;
+        }
+        Chunk *c = chunkOf(span);
+        c->liveBlocks -= count;
+        if (c->liveBlocks == 0)
+            emptied(c);
+    }
+
     inline __attribute__((always_inline)) void give(void *block, size_t rounded)
     {
         Chunk *c = chunkOf(block);
@@ -542,6 +558,26 @@ void *FarAllocSpan(size_t count, size_t bytes)
         blocksInUse += static_cast<int64_t>(count);
     }
     return p;
+#endif
+}
+
+void FarShrinkSpan(void *span, size_t oldCount, size_t oldBytes, size_t count, size_t bytes)
+{
+#if KOLTRA_FARHEAP_SYSTEM
+    // No span was ever given out.
+    (void)span;
+    (void)oldCount;
+    (void)oldBytes;
+    (void)count;
+    (void)bytes;
+    std::abort();
+#else
+    if (!span || count > oldCount || bytes > oldBytes || bytes % 8 != 0 || (count == 0) != (bytes == 0))
+        return;
+    bytesInUse -= static_cast<int64_t>(oldBytes - bytes);
+    blocksInUse -= static_cast<int64_t>(oldCount - count);
+    smallHeap().shrinkRun(static_cast<char *>(span), oldBytes, oldBytes - bytes,
+                          static_cast<uint32_t>(oldCount - count));
 #endif
 }
 

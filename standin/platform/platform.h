@@ -54,9 +54,14 @@ PLATFORM_API int FarAllocBlocks(size_t count, const size_t *sizes, void **blocks
 PLATFORM_API void *FarAllocSpan(size_t count, size_t bytes);
 #define FAR_BLOCK_BYTES(n) (((n) + 7) & ~(size_t)7)
 #define FAR_SPAN_LARGEST 256
-/* FarFree of `count` blocks of the span that starts at `span` (the first block
-   FarAllocSpan gave), which take `bytes` bytes of it together: the span's blocks that
-   are still live, freed at once. The span's first block must be one of them. */
+/* Gives back the end of a span from FarAllocSpan(oldCount, oldBytes), asked for at its
+   widest before its caller knew its layout: the span keeps its first `count` blocks in
+   its first `bytes` bytes (a multiple of 8; both 0 give it all back). The blocks given
+   back must not have been freed. */
+PLATFORM_API void FarShrinkSpan(void *span, size_t oldCount, size_t oldBytes, size_t count, size_t bytes);
+/* FarFree of `count` blocks side by side, from `span` on, in a span FarAllocSpan gave,
+   which take `bytes` bytes together: the blocks of a piece of a span that are still
+   live, freed at once. The block at `span` must be one of them. */
 PLATFORM_API void FarFreeSpan(void *span, size_t count, size_t bytes);
 /* FarFree of `count` blocks, blocks[i] of sizes[i] bytes; null entries are skipped. */
 PLATFORM_API void FarFreeBlocks(size_t count, void *const *blocks, const size_t *sizes);

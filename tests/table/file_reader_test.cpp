@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -439,6 +440,61 @@ TEST(ReadTemplateFile, CellsAreWhatPickTextAndStripCharGive)
                           koltra::stripChar(window, ' ', static_cast<int16_t>(opt / 256)).view())
                     << "opt " << opt << " line " << i + 1 << " column " << k;
             }
+    }
+}
+
+// Narrow columns (16 bytes or less, which are laid out as they are read): every cell
+// is still what pickText and stripChar give, over enough lines to fill the heap's
+// room several times, with lines too short for the template between them. Once the
+// table is gone the heap holds what it held.
+TEST(ReadTemplateFile, NarrowColumnsAreWhatPickTextAndStripCharGive)
+{
+    std::vector<std::string> lines;
+    uint32_t seed = 7;
+    const auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    for (int i = 0; i < 600; ++i) {
+        // Mostly lines that hold every window; every seventh ends inside one.
+        const size_t length = i % 7 == 3 ? next() % 40 : 44 + next() % 12;
+        std::string line;
+        for (size_t k = 0; k < length; ++k)
+            line += next() % 3 == 0 ? ' ' : static_cast<char>('a' + next() % 26);
+        // Runs of spaces as long as a whole window.
+        if (i % 5 == 0 && line.size() > 20)
+            line.replace(2, 16, std::string(16, ' '));
+        lines.push_back(line);
+    }
+    std::string file;
+    for (const std::string &l : lines)
+        file += l + "\n";
+    TempFolder folder;
+    const std::string name = folder.write("narrow.txt", file);
+    // Widths 1 to 16 around the word sizes, a gap, and a column left unnamed (E).
+    const std::string columnTemplate = "AB CCCCCCC  DDDDDDDDFFFFFFFFFFFFFFFFGGGGGGGGGHHHHHHHHHHHHHHH";
+    koltra::TemplateColumn columns[koltra::kTemplateColumns + 1];
+    ASSERT_EQ(koltra::parseColumnTemplate(columnTemplate, columns), 8);
+    for (int16_t opt : {0, 0x100, 0x200, 0x300, 0x400, -256}) {
+        const int64_t blocks = FarBlocksInUse(), bytes = FarBytesInUse();
+        {
+            Table t;
+            ASSERT_EQ(koltra::readTemplateFile(name.c_str(), columnTemplate, opt, t), lines.size());
+            ASSERT_EQ(t.columns(), 8);
+            for (size_t i = 0; i < lines.size(); ++i)
+                for (int k = 1; k <= 8; ++k) {
+                    const koltra::String window = koltra::pickText(koltra::String::fromView(lines[i]),
+                                                                   static_cast<int16_t>(columns[k].start),
+                                                                   static_cast<int16_t>(columns[k].width));
+                    ASSERT_EQ(t.cellText(static_cast<uint16_t>(i + 1), static_cast<uint16_t>(k)),
+                              columns[k].start ? koltra::stripChar(window, ' ', static_cast<int16_t>(opt / 256)).view()
+                                               : "")
+                        << "opt " << opt << " line " << i + 1 << " column " << k;
+                }
+            // Cells changed after the read go back with the rest.
+            ASSERT_TRUE(t.putCell(1, 3, "a text longer than its window was"));
+            ASSERT_TRUE(t.putCell(2, 5, "x"));
+            std::swap(t.line(3)[1], t.line(400)[8]);
+        }
+        EXPECT_EQ(FarBlocksInUse(), blocks) << opt;
+        EXPECT_EQ(FarBytesInUse(), bytes) << opt;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 #include "table/line_block.h"
@@ -83,6 +84,64 @@ TEST(LineBlock, TextsWithSlackCopyLikeExactOnes)
         koltra::lineblock::free(exact);
         koltra::lineblock::free(slack);
     }
+}
+
+// Short lines built text by text: each holds its texts whatever the lengths around the
+// word sizes, no line overwrites another, and the heap gets every block back however
+// the lines go, room given back on close included.
+TEST(LineBlock, ShortLinesHoldTheirTextsAndGoBackWhole)
+{
+    using koltra::lineblock::ShortLines;
+    std::string source;
+    for (int i = 0; i < 64; ++i)
+        source += static_cast<char>('a' + i % 26);
+    source += std::string(koltra::lineblock::kTextSlack, '!');
+    // Lines of 5 cells; cells 1, 2 and 4 are filled, 3 and 0 stay empty.
+    const uint32_t filled[] = {1, 2, 4};
+    const size_t widths[] = {16, 7, 9};
+    size_t most = 0;
+    for (size_t w : widths)
+        most += ShortLines::textBytes(w);
+    const auto lengthOf = [&](size_t line, size_t n) { return (line * 7 + n * 5) % (widths[n] + 1); };
+
+    const int64_t blocks = FarBlocksInUse(), bytes = FarBytesInUse();
+    std::vector<koltra::String *> made;
+    {
+        ShortLines builder(5, 3, most);
+        for (size_t line = 0; line < 200; ++line) {
+            // Now and then the room is given back early, as before a line made apart.
+            if (line % 37 == 36)
+                builder.close();
+            ASSERT_TRUE(builder.begin());
+            builder.fill(3, [&](uint32_t n) {
+                return std::pair{filled[n], std::string_view(source.data() + line % 40, lengthOf(line, n))};
+            });
+            made.push_back(builder.finish());
+        }
+        FarFailAllocation(1);
+        builder.close();
+        EXPECT_FALSE(builder.begin());  // the room is refused: the caller makes the line apart
+        FarFailAllocation(0);
+    }
+    for (size_t line = 0; line < made.size(); ++line) {
+        const koltra::String *cells = made[line];
+        ASSERT_EQ(koltra::lineblock::cellCount(cells), 5);
+        EXPECT_TRUE(cells[0].empty());
+        EXPECT_TRUE(cells[3].empty());
+        for (size_t n = 0; n < 3; ++n) {
+            const koltra::String &cell = cells[filled[n]];
+            EXPECT_EQ(cell.view(), std::string_view(source.data() + line % 40, lengthOf(line, n))) << line;
+            EXPECT_EQ(cell.data()[cell.length()], '\0');
+            EXPECT_EQ(cell.capacity(), cell.length());
+        }
+    }
+    // Freed out of order, with a cell replaced in one and one moved between two.
+    made[5][1].assign(koltra::String::fromText("a text longer than sixteen bytes"));
+    std::swap(made[10][2], made[150][4]);
+    for (size_t i = 0; i < made.size(); ++i)
+        koltra::lineblock::free(made[(i * 73) % made.size()]);
+    EXPECT_EQ(FarBlocksInUse(), blocks);
+    EXPECT_EQ(FarBytesInUse(), bytes);
 }
 
 }  // namespace
