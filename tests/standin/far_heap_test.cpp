@@ -68,6 +68,42 @@ TEST(FarHeap, SpanBlocksAreFreedOneByOne)
     EXPECT_EQ(FarBlocksInUse(), blocksBefore);
 }
 
+// A span asked for at its widest keeps what its caller used: the rest goes back to the
+// heap, and the next span starts where the kept part ends unless something was taken
+// after it. Its pieces are then freed on their own.
+TEST(FarHeap, ASpanShrinksToWhatItKeeps)
+{
+    const int64_t bytesBefore = FarBytesInUse();
+    const int64_t blocksBefore = FarBlocksInUse();
+    auto *a = static_cast<char *>(FarAllocSpan(4, 64));
+    if (!a)
+        GTEST_SKIP() << "this heap lays out no spans";
+    FarShrinkSpan(a, 4, 64, 2, 24);
+    EXPECT_EQ(FarBlocksInUse(), blocksBefore + 2);
+    EXPECT_EQ(FarBytesInUse(), bytesBefore + 24);
+    auto *b = static_cast<char *>(FarAllocSpan(3, 48));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b, a + 24);
+    // Taken after: the end given back stays unused.
+    auto *c = static_cast<char *>(FarAllocSpan(1, 8));
+    ASSERT_NE(c, nullptr);
+    FarShrinkSpan(b, 3, 48, 1, 16);
+    EXPECT_EQ(FarBlocksInUse(), blocksBefore + 4);
+    EXPECT_EQ(FarBytesInUse(), bytesBefore + 48);
+    auto *d = static_cast<char *>(FarAllocSpan(2, 16));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d, c + 8);
+    // All of it given back.
+    FarShrinkSpan(d, 2, 16, 0, 0);
+    FarFreeSpan(a, 1, 8);
+    FarFreeSpan(a + 8, 1, 16);
+    FarFreeSpan(b, 1, 16);
+    FarFree(c, 8);
+    EXPECT_EQ(FarBlocksInUse(), blocksBefore);
+    EXPECT_EQ(FarBytesInUse(), bytesBefore);
+}
+
+
 TEST(FarHeap, RefusedResizeLeavesTheBlock)
 {
     auto *p = static_cast<char *>(FarAlloc(1000));
