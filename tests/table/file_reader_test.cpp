@@ -411,6 +411,28 @@ TEST(ReadTemplateFile, FixedColumns)
     }
 }
 
+// Reads `name` with the template, whose highest column is `highest`, and checks every
+// cell against the line's window (pickText) stripped by the mode (stripChar); a column
+// the template does not name stays empty.
+void expectWindowsOfTheLines(const std::string &name, const std::string &columnTemplate, int highest, int16_t opt,
+                             const std::vector<std::string> &lines)
+{
+    koltra::TemplateColumn columns[koltra::kTemplateColumns + 1];
+    koltra::parseColumnTemplate(columnTemplate, columns);
+    Table t;
+    ASSERT_EQ(koltra::readTemplateFile(name.c_str(), columnTemplate, opt, t), lines.size());
+    ASSERT_EQ(t.columns(), highest);
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (int k = 1; k <= highest; ++k) {
+            const koltra::String window = koltra::pickText(koltra::String::fromView(lines[i]),
+                                                           static_cast<int16_t>(columns[k].start),
+                                                           static_cast<int16_t>(columns[k].width));
+            ASSERT_EQ(t.cellText(static_cast<uint16_t>(i + 1), static_cast<uint16_t>(k)),
+                      columns[k].start ? koltra::stripChar(window, ' ', static_cast<int16_t>(opt / 256)).view() : "")
+                << "opt " << opt << " line " << i + 1 << " column " << k;
+        }
+}
+
 TEST(ReadTemplateFile, CellsAreWhatPickTextAndStripCharGive)
 {
     // Long runs of spaces, inside and at the ends of the wide columns, on lines that end
@@ -426,21 +448,8 @@ TEST(ReadTemplateFile, CellsAreWhatPickTextAndStripCharGive)
     TempFolder folder;
     const std::string name = folder.write("oracle.txt", file);
     const std::string columnTemplate = "A BBB CCCCC DD EEEEEEEEEEEE F GGGGGGGGGGGGGGGGGGGGGGG";
-    koltra::TemplateColumn columns[koltra::kTemplateColumns + 1];
-    koltra::parseColumnTemplate(columnTemplate, columns);
-    for (int16_t opt : {0, 0x100, 0x200, 0x300, 0x400, 0x700, -256, -512, 0x7F00}) {
-        Table t;
-        ASSERT_EQ(koltra::readTemplateFile(name.c_str(), columnTemplate, opt, t), lines.size());
-        for (size_t i = 0; i < lines.size(); ++i)
-            for (int k = 1; k <= 7; ++k) {
-                const koltra::String window = koltra::pickText(koltra::String::fromView(lines[i]),
-                                                               static_cast<int16_t>(columns[k].start),
-                                                               static_cast<int16_t>(columns[k].width));
-                ASSERT_EQ(t.cellText(static_cast<uint16_t>(i + 1), static_cast<uint16_t>(k)),
-                          koltra::stripChar(window, ' ', static_cast<int16_t>(opt / 256)).view())
-                    << "opt " << opt << " line " << i + 1 << " column " << k;
-            }
-    }
+    for (int16_t opt : {0, 0x100, 0x200, 0x300, 0x400, 0x700, -256, -512, 0x7F00})
+        expectWindowsOfTheLines(name, columnTemplate, 7, opt, lines);
 }
 
 // Narrow columns (16 bytes or less, which are laid out as they are read): every cell
@@ -470,24 +479,12 @@ TEST(ReadTemplateFile, NarrowColumnsAreWhatPickTextAndStripCharGive)
     const std::string name = folder.write("narrow.txt", file);
     // Widths 1 to 16 around the word sizes, a gap, and a column left unnamed (E).
     const std::string columnTemplate = "AB CCCCCCC  DDDDDDDDFFFFFFFFFFFFFFFFGGGGGGGGGHHHHHHHHHHHHHHH";
-    koltra::TemplateColumn columns[koltra::kTemplateColumns + 1];
-    ASSERT_EQ(koltra::parseColumnTemplate(columnTemplate, columns), 8);
     for (int16_t opt : {0, 0x100, 0x200, 0x300, 0x400, -256}) {
         const int64_t blocks = FarBlocksInUse(), bytes = FarBytesInUse();
+        expectWindowsOfTheLines(name, columnTemplate, 8, opt, lines);
         {
             Table t;
             ASSERT_EQ(koltra::readTemplateFile(name.c_str(), columnTemplate, opt, t), lines.size());
-            ASSERT_EQ(t.columns(), 8);
-            for (size_t i = 0; i < lines.size(); ++i)
-                for (int k = 1; k <= 8; ++k) {
-                    const koltra::String window = koltra::pickText(koltra::String::fromView(lines[i]),
-                                                                   static_cast<int16_t>(columns[k].start),
-                                                                   static_cast<int16_t>(columns[k].width));
-                    ASSERT_EQ(t.cellText(static_cast<uint16_t>(i + 1), static_cast<uint16_t>(k)),
-                              columns[k].start ? koltra::stripChar(window, ' ', static_cast<int16_t>(opt / 256)).view()
-                                               : "")
-                        << "opt " << opt << " line " << i + 1 << " column " << k;
-                }
             // Cells changed after the read go back with the rest.
             ASSERT_TRUE(t.putCell(1, 3, "a text longer than its window was"));
             ASSERT_TRUE(t.putCell(2, 5, "x"));
