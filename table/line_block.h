@@ -47,6 +47,7 @@ struct alignas(alignof(String)) Header {
 //
 // While the builder holds room (from a begin to close), nothing else may be asked of
 // the heap: close first.
+// A line block of kShortCells cells is as large as a block in a span may be.
 constexpr uint32_t kShortCells = 15;
 constexpr size_t kShortText = 16;
 class ShortLines {
@@ -61,8 +62,8 @@ public:
     ~ShortLines() { close(); }
 
     // Starts a line of empty cells. False when the heap lays out no such lines or
-    // refuses the room: the caller then closes the builder and makes the line with
-    // makeFilled.
+    // refuses the room, and the builder then holds none: the caller makes the line
+    // with makeFilled.
     bool begin()
     {
         if (linesLeft_ == 0 && !takeRoom())
