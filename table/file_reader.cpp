@@ -184,7 +184,7 @@ public:
     }
     // A line made by the caller, which the gathering now owns; false when null or
     // refused.
-    bool add(String *line)
+    __attribute__((always_inline)) bool add(String *line)
     {
         if (!line)
             return false;
@@ -418,8 +418,10 @@ inline __attribute__((always_inline)) std::string_view strippedNarrow(const char
         const uint32_t others = ~spaces & w.bytes;
         if (!others)
             return {};
-        const size_t from = kMode & 1 ? static_cast<size_t>(__builtin_ctz(others)) : 0;
-        const size_t end = kMode & 2 ? static_cast<size_t>(32 - __builtin_clz(others)) : w.width;
+        const uint32_t from = kMode & 1 ? static_cast<uint32_t>(__builtin_ctz(others)) : 0;
+        // After the last byte that is not a space (31 - clz, a single bsr).
+        const uint32_t end = kMode & 2 ? static_cast<uint32_t>(31 ^ __builtin_clz(others)) + 1
+                                       : static_cast<uint32_t>(w.width);
         return std::string_view(at + from, end - from);
     }
 #else
