@@ -439,13 +439,15 @@ bool readTemplateLines(BufferedFile &file, const TemplateWindow *windows, int na
     // laid out as its windows are stripped.
     const auto cells = static_cast<uint32_t>(highest) + 1;
     size_t windowsEnd = 0, mostBytes = 0;
+    uint32_t filled = 0;
     bool narrow = kMode >= 0 && cells <= lineblock::kShortCells;
     for (int n = 0; n < named; ++n) {
         windowsEnd = std::max(windowsEnd, windows[n].from + windows[n].width);
         mostBytes += lineblock::ShortLines::textBytes(windows[n].width);
         narrow = narrow && windows[n].width <= lineblock::kShortText;
+        filled |= windows[n].column < 32 ? 1u << windows[n].column : 0;
     }
-    lineblock::ShortLines shortLines(cells, static_cast<uint32_t>(named), mostBytes);
+    lineblock::ShortLines shortLines(cells, static_cast<uint32_t>(named), mostBytes, filled);
     while (file.skipLine() >= 0) {
         if (gathered.count() == Table::kMaxLines)
             return false;

@@ -130,11 +130,14 @@ constexpr size_t kShortLineSlack = kShortText - 8;
 // The room asked for at once holds as many lines as fit here, and at least one.
 constexpr size_t kShortRoomBytes = 4096;
 
-ShortLines::ShortLines(uint32_t cells, uint32_t texts, size_t bytes)
+ShortLines::ShortLines(uint32_t cells, uint32_t texts, size_t bytes, uint32_t filled)
     : cells_(cells), lineBlocks_(texts + 1u), lineBytes_(blockBytes(cells) + bytes)
 {
     const String empty;
     std::memcpy(emptyCell_, static_cast<const void *>(&empty), sizeof emptyCell_);
+    for (uint32_t c = 0; c < cells && c < kShortCells; ++c)
+        if (!(filled >> c & 1))
+            emptyCells_[emptyCount_++] = static_cast<uint8_t>(c);
 }
 
 bool ShortLines::takeRoom()

@@ -55,15 +55,15 @@ public:
     // The heap bytes a text of up to `width` bytes may take.
     static constexpr size_t textBytes(size_t width) { return FAR_BLOCK_BYTES(width + 1); }
     // Lines of `cells` cells, with at most `texts` texts taking at most `bytes` heap
-    // bytes together (textBytes of each).
-    ShortLines(uint32_t cells, uint32_t texts, size_t bytes);
+    // bytes together (textBytes of each). Bit c of `filled` is set for each cell c that
+    // fill gives a text, empty or not; the others stay empty.
+    ShortLines(uint32_t cells, uint32_t texts, size_t bytes, uint32_t filled);
     ShortLines(const ShortLines &) = delete;
     ShortLines &operator=(const ShortLines &) = delete;
     ~ShortLines() { close(); }
 
-    // Starts a line of empty cells. False when the heap lays out no such lines or
-    // refuses the room, and the builder then holds none: the caller makes the line
-    // with makeFilled.
+    // Starts a line. False when the heap lays out no such lines or refuses the room,
+    // and the builder then holds none: the caller makes the line with makeFilled.
     bool begin()
     {
         if (linesLeft_ == 0 && !takeRoom())
@@ -72,34 +72,34 @@ public:
         // Kept in locals: the cells written could be anything of *this.
         const uint32_t cells = cells_;
         auto *const first = reinterpret_cast<String *>(new (next_) Header{static_cast<uint16_t>(cells), 0, 0} + 1);
-        // Every cell starts as a copy of the empty value, which owns nothing.
         const uint64_t empty0 = emptyCell_[0], empty1 = emptyCell_[1];
-        for (uint32_t i = 0; i < cells; ++i) {
-            char *const cell = reinterpret_cast<char *>(first + i);
-            std::memcpy(cell, &empty0, 8);
-            std::memcpy(cell + 8, &empty1, 8);
-        }
+        for (uint32_t i = 0; i < emptyCount_; ++i)
+            placeEmpty(first + emptyCells_[i], empty0, empty1);
         first_ = first;
         next_ = reinterpret_cast<char *>(first + cells);
         return true;
     }
     // Puts the line's texts: textOf(n), for n from 0 to count - 1, gives a cell and the
-    // text to put into it. No cell comes twice.
+    // text to put into it. Every cell the builder was told of comes once.
     template <typename TextOf>
     void fill(uint32_t count, TextOf textOf)
     {
         // Kept in locals: the bytes written through `next` could be anything of *this.
         char *next = next_;
         String *const first = first_;
+        const uint64_t empty0 = emptyCell_[0], empty1 = emptyCell_[1];
         uint32_t texts = 0;
         for (uint32_t n = 0; n < count; ++n) {
             const auto [cell, text] = textOf(n);
-            if (text.empty())
+            if (text.empty()) {
+                placeEmpty(first + cell, empty0, empty1);
                 continue;
+            }
             // A whole word moves: what it writes past the text is the next text's or
             // line's, or room the heap gets back.
             std::memcpy(next, text.data(), kShortText);
             next[text.size()] = 0;
+            new (first + cell) String();
             first[cell].adoptExact(next, static_cast<int>(text.size()));
             next += FAR_BLOCK_BYTES(text.size() + 1);
             ++texts;
@@ -123,9 +123,19 @@ public:
 private:
     static_assert(sizeof(Header) % 8 == 0 && sizeof(String) == 16, "a line block needs no padding");
     bool takeRoom();
+    // A copy of the empty value, which owns nothing.
+    static void placeEmpty(String *cell, uint64_t empty0, uint64_t empty1)
+    {
+        auto *const bytes = reinterpret_cast<char *>(cell);
+        std::memcpy(bytes, &empty0, 8);
+        std::memcpy(bytes + 8, &empty1, 8);
+    }
 
     // The bytes of an empty String.
     uint64_t emptyCell_[2];
+    // The cells no text is put into.
+    uint8_t emptyCells_[kShortCells];
+    uint32_t emptyCount_ = 0;
     uint32_t cells_, texts_ = 0;
     size_t lineBlocks_, lineBytes_;
     // The room taken and its size, for a number of lines at their widest; the end of

@@ -107,7 +107,7 @@ TEST(LineBlock, ShortLinesHoldTheirTextsAndGoBackWhole)
     const int64_t blocks = FarBlocksInUse(), bytes = FarBytesInUse();
     std::vector<koltra::String *> made;
     {
-        ShortLines builder(5, 3, most);
+        ShortLines builder(5, 3, most, 1u << 1 | 1u << 2 | 1u << 4);
         for (size_t line = 0; line < 200; ++line) {
             // Now and then the room is given back early, as before a line made apart.
             if (line % 37 == 36)
