@@ -168,18 +168,24 @@ void ShortLines::close()
 
 namespace {
 
+// Whether a cell's text lies in the span its line's header records.
+inline bool inSpan(const Header *header, const String &cell)
+{
+    return reinterpret_cast<uintptr_t>(cell.data()) - reinterpret_cast<uintptr_t>(header) <
+           uintptr_t{header->spanBytes};
+}
+
 // Whether a span line's cells own exactly the buffers the span was made with: none
 // has gone, none has come from elsewhere (a cell empty when the line was made may
 // have a text since). Each cell is counted without a branch.
 inline bool spanUnchanged(const Header *header, const String *first)
 {
-    const auto begin = reinterpret_cast<uintptr_t>(header), size = uintptr_t{header->spanBytes};
-    uint32_t inSpan = 0, owning = 0;
+    uint32_t still = 0, owning = 0;
     for (uint32_t i = 0; i < header->cells; ++i) {
-        inSpan += reinterpret_cast<uintptr_t>(first[i].data()) - begin < size;
+        still += inSpan(header, first[i]);
         owning += first[i].capacity() != 0;
     }
-    return inSpan == owning && inSpan + 1 == header->spanBlocks;
+    return still == owning && still + 1 == header->spanBlocks;
 }
 
 // free for a span line some of whose cells have changed since it was made (a text
@@ -189,7 +195,6 @@ inline bool spanUnchanged(const Header *header, const String *first)
 __attribute__((noinline)) void freeChangedSpan(Header *header, String *first)
 {
     const uint32_t cells = header->cells;
-    const auto begin = reinterpret_cast<uintptr_t>(header), size = uintptr_t{header->spanBytes};
     size_t still = 1, stillBytes = FAR_BLOCK_BYTES(blockBytes(cells));
     size_t sizes[kGroup];
     void *blocks[kGroup];
@@ -199,7 +204,7 @@ __attribute__((noinline)) void freeChangedSpan(Header *header, String *first)
         if (cell.capacity() == 0)
             continue;
         const size_t bytes = static_cast<size_t>(cell.capacity()) + 1;
-        if (reinterpret_cast<uintptr_t>(cell.data()) - begin < size) {
+        if (inSpan(header, cell)) {
             ++still;
             stillBytes += FAR_BLOCK_BYTES(bytes);
             continue;

@@ -38,6 +38,10 @@ struct alignas(alignof(String)) Header {
     uint32_t spanBytes;
 };
 
+// A line block of kShortCells cells is as large as a block in a span may be.
+constexpr uint32_t kShortCells = 15;
+constexpr size_t kShortText = 16;
+
 // Lines of narrow texts, laid out in the heap as their texts are found. The heap is
 // asked for room for several lines at their widest at once, and gets back at the end
 // what they did not take. Every line has the same number of cells, at most
@@ -47,9 +51,6 @@ struct alignas(alignof(String)) Header {
 //
 // While the builder holds room (from a begin to close), nothing else may be asked of
 // the heap: close first.
-// A line block of kShortCells cells is as large as a block in a span may be.
-constexpr uint32_t kShortCells = 15;
-constexpr size_t kShortText = 16;
 class ShortLines {
 public:
     // The heap bytes a text of up to `width` bytes may take.
