@@ -42,8 +42,17 @@ def _records(text, separator, filename):
             records.append((line, record))
             line = reader.line_num + 1
     except csv.Error as error:
-        raise FormatError(filename, f"not standard CSV: {error}", reader.line_num or 1) from None
+        # Named by the line its record starts on: where an unclosed quote opened.
+        raise FormatError(filename, f"not standard CSV: {error}", line) from None
     return records
+
+
+def _field(value, separator):
+    """One field of a record: quoted when it holds the separator, a quote, CR or LF,
+    which would otherwise end it or the record on the way back."""
+    if separator in value or '"' in value or "\r" in value or "\n" in value:
+        return '"' + value.replace('"', '""') + '"'
+    return value
 
 
 def read_csv(path, *, separator=",", encoding="utf-8", headings=False, legacy=False):
@@ -102,15 +111,15 @@ def write_csv(table, path, *, separator=",", encoding="utf-8", headings=False, l
     the table's line and column."""
     filename = os.fsdecode(path)
     separator = _separator_text(separator)
-    out = io.StringIO(newline="")
-    writer = csv.writer(out, delimiter=separator, quotechar='"', doublequote=True,
-                        quoting=csv.QUOTE_MINIMAL, lineterminator=line_end)
     first = 0 if headings else 1
     lines = [(line, table.row(line)) for line in range(first, table.lines + 1)]
+    records = []
     for _, row in lines:
-        writer.writerow([from_table(cell) for cell in row])
+        record = separator.join(_field(from_table(cell), separator) for cell in row)
+        records.append(record or '""')  # a lone empty field, not a blank line
+    text = "".join(record + line_end for record in records)
     try:
-        data = encode_file(out.getvalue(), encoding, filename)
+        data = encode_file(text, encoding, filename)
     except FormatError:
         # Name the table's cell rather than the place in the CSV text.
         for line, row in lines:
@@ -118,7 +127,7 @@ def write_csv(table, path, *, separator=",", encoding="utf-8", headings=False, l
                 try:
                     encode_file(from_table(cell), encoding)
                 except FormatError as error:
-                    raise FormatError(filename, error.reason, line, column) from None
+                    raise type(error)(filename, error.reason, line, column) from None
         raise
     with replacing(path) as target, open(target.path, "wb") as stream:
         stream.write(data)

@@ -92,13 +92,14 @@ def _copy_in_place(source, target):
 
 
 class _Target:
-    """What replacing() yields: `path` and `dos_name` of the file to write now (the
-    temporary file, or the target itself when it is written in place) and `filename`,
-    the target as the caller named it."""
+    """What replacing() yields: `path` of the file to write now (the temporary file, or
+    the target itself when it is written in place, `replaces` telling which) and
+    `filename`, the target as the caller named it."""
 
-    def __init__(self, path, filename):
+    def __init__(self, path, filename, replaces):
         self.path = path
         self.filename = filename
+        self.replaces = replaces
         self.dos_name = None
 
     def library_name(self):
@@ -121,7 +122,7 @@ def replacing(filename):
         raise from_os_error(error, filename) from None
     if st is not None and not stat.S_ISREG(st.st_mode):
         if stat.S_ISCHR(st.st_mode) or stat.S_ISFIFO(st.st_mode):
-            yield _Target(target, filename)
+            yield _Target(target, filename, False)
             return
         if stat.S_ISDIR(st.st_mode):
             raise file_error(errno.EISDIR, filename)
@@ -150,7 +151,7 @@ def replacing(filename):
                 os.close(fd)
         except OSError as error:
             raise from_os_error(error, filename) from None
-        yield _Target(temporary, filename)
+        yield _Target(temporary, filename, True)
         try:
             with open(temporary, "rb+") as written:
                 os.fsync(written.fileno())
@@ -181,8 +182,10 @@ def open_input(filename):
         if stat.S_ISDIR(st.st_mode):
             raise file_error(errno.EISDIR, filename)
         if stat.S_ISFIFO(st.st_mode):
-            os.set_blocking(fd, True)
-        elif not stat.S_ISREG(st.st_mode):
+            # Opened again, waiting for a writer as any reader of a pipe does.
+            with open(path, "rb") as stream:
+                return stream.read()
+        if not stat.S_ISREG(st.st_mode):
             raise KoltraFileError(None, "not a regular file or a FIFO", filename)
         with os.fdopen(fd, "rb", closefd=False) as stream:
             return stream.read()

@@ -186,7 +186,7 @@ class Table:
             if exports.ITABWRITE(self._handle, target.library_name(), 1, 0) != 0:
                 raise KoltraFileError(None, "the library could not write the file", os.fsdecode(path))
             expected = 9 + len(widths) + sum(widths)
-            if os.path.getsize(target.path) != expected:
+            if target.replaces and os.path.getsize(target.path) != expected:
                 raise KoltraFileError(None, "the file was not written whole", os.fsdecode(path))
 
 
@@ -256,7 +256,7 @@ def _why_unread(data, kind):
         if data[:2] != b"\xcb\x1a":
             return "not a binary table file (no magic number CB 1A)"
         return "a binary table file without lines, or cut short"
-    longest = max(len(line) for line in data.split(b"\n"))
+    longest = max(len(line) - line.endswith(b"\r") for line in data.split(b"\n"))
     if longest + 1 > 32000:
         return f"a line of {longest} bytes; lines are read up to 31 999 bytes"
     return "more lines or columns than a table holds (65 535 lines)"
