@@ -1,0 +1,47 @@
+"""Tables saved as workbooks: texts stay texts, headings only on request."""
+import os
+import tempfile
+import unittest
+
+import koltra
+
+try:
+    import openpyxl
+except ImportError:  # Debian's python3-openpyxl reads the workbooks back
+    openpyxl = None
+
+
+@unittest.skipIf(openpyxl is None, "openpyxl (Debian python3-openpyxl) is not installed")
+class Workbooks(unittest.TestCase):
+    ROWS = [["002272", "+5", "2.0"], ["Ærø, \"q\"", "", "1E5"], ["", "12", "x\ny"]]
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+
+    def saved(self, headings):
+        path = os.path.join(self.dir.name, "t.xlsx")
+        with koltra.Table.from_rows(self.ROWS, titles=["Code", "Sign", "Real"]) as t:
+            t.to_xlsx(path, headings=headings)
+        return openpyxl.load_workbook(path).active
+
+    def test_cells_stay_texts_from_a1(self):
+        cases = [
+            (False, [tuple(c or None for c in row) for row in self.ROWS]),
+            (True, [("Code", "Sign", "Real")] + [tuple(c or None for c in row) for row in self.ROWS]),
+        ]
+        for headings, expected in cases:
+            with self.subTest(headings=headings):
+                sheet = self.saved(headings)
+                self.assertEqual(list(sheet.values), expected)
+                self.assertEqual(sheet["A1"].data_type, "s")  # text, not the number 2272
+                self.assertAlmostEqual(sheet.column_dimensions["A"].width, len("Ærø, \"q\"") + 4, delta=1)
+
+    def test_a_file_that_cannot_be_written_is_an_error(self):
+        with koltra.Table(1, 1) as t, self.assertRaises(FileNotFoundError) as raised:
+            t.to_xlsx(os.path.join(self.dir.name, "missing", "t.xlsx"))
+        self.assertIsInstance(raised.exception, koltra.KoltraFileError)
+
+
+if __name__ == "__main__":
+    unittest.main()
