@@ -223,6 +223,10 @@ def read(path, kind=None, separator=None, strip=0):
     check_number(strip, 0, 7, "strip")
     if not data and kind != Kind.BINARY:
         return Table(0, 1)
+    if kind == Kind.BINARY:
+        _check_binary(data, filename)
+    else:
+        _check_no_nul(data, filename)
     name = dos_name(host_path(path))
     handle = exports.ITABREAD(name, int(kind), separator[0] | strip << 8)
     if not handle and kind == Kind.TITLED and data.rstrip(b"\r\n").count(b"\n") == 0:
@@ -249,6 +253,32 @@ def _titles_only(name, separator):
         for column, cell in enumerate(first.row(1), 1):
             table[0, column] = cell
         return table
+
+
+def _check_binary(data, filename):
+    """FormatError unless `data` holds exactly the cells its header announces: the
+    library would leave the missing ones empty without a word."""
+    if len(data) < 9 or data[:2] != b"\xcb\x1a":
+        return  # the library refuses it; _why_unread says why
+    columns, lines = int.from_bytes(data[3:5], "little"), int.from_bytes(data[5:7], "little")
+    at, end = 9, len(data)
+    for line in range(1, lines + 1):
+        for column in range(1, columns + 1):
+            if at >= end or at + 1 + data[at] > end:
+                raise FormatError(filename, f"cut short: the header announces {lines} lines of "
+                                  f"{columns} columns", line, column)
+            at += 1 + data[at]
+    if at != end:
+        raise FormatError(filename, f"{end - at} bytes after the last of {lines} lines of {columns} columns")
+
+
+def _check_no_nul(data, filename):
+    """FormatError naming the line and column of a NUL byte, which ends a text early in
+    the library and would drop the rest of its line."""
+    at = data.find(b"\0")
+    if at >= 0:
+        raise FormatError(filename, "a NUL byte, which no cell can hold", data.count(b"\n", 0, at) + 1,
+                          at - data.rfind(b"\n", 0, at))
 
 
 def _why_unread(data, kind):

@@ -68,6 +68,14 @@ class Reading(Folder):
             ("long line", b"x" * 40000 + b"\r\n", {}, koltra.FormatError, "40000 bytes"),
             ("too many plain lines", b"x\n" * 16200, {"kind": 0}, koltra.FormatError, "16200 lines"),
             ("wide separator", b"a\r\n", {"separator": ";;"}, ValueError, "one byte"),
+            ("NUL byte", b"ab\r\ncd\0e\r\n", {}, koltra.FormatError, "line 2, column 3"),
+            ("binary cut in the header", b"\xcb\x1a\x00\x02\x00", {}, koltra.FormatError, "cut short"),
+            ("binary cut in a cell", b"\xcb\x1a\x03\x02\x00\x01\x00\x00\x00\x03abc\x03de", {},
+             koltra.FormatError, "line 1, column 2: cut short"),
+            ("binary without its last cell", b"\xcb\x1a\x03\x02\x00\x01\x00\x00\x00\x03abc", {},
+             koltra.FormatError, "line 1, column 2: cut short"),
+            ("binary with bytes after", b"\xcb\x1a\x01\x01\x00\x01\x00\x00\x00\x01a\x01b", {},
+             koltra.FormatError, "2 bytes after"),
         ]
         for name, data, options, cls, words in cases:
             path = self.make("t.txt", data)
