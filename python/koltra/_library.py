@@ -113,24 +113,12 @@ def check_text(value, what="a text"):
     return value
 
 
-def _checker(kind, position, name):
-    what = f"argument {position} of {name}"
-    if kind in _RANGES:
-        low, high = _RANGES[kind]
-        return lambda v: check_number(v, low, high, what) if isinstance(v, int) else v
-    if kind == "text":
-        return lambda v: check_text(v, what)
-    return None
-
-
 def _wrap(function, result, arguments):
-    checks = [(i, _checker(k, i + 1, function.__name__)) for i, k in enumerate(arguments)]
-    checks = [(i, c) for i, c in checks if c]
+    numbers = [(i, *_RANGES[k]) for i, k in enumerate(arguments) if k in _RANGES]
+    texts = [i for i, k in enumerate(arguments) if k == "text"]
+    name = function.__name__
 
-    def call(*values):
-        for i, check in checks:
-            if i < len(values):
-                check(values[i])
+    def unchecked(*values):
         with lock:
             del _pending[:]
             value = function(*values)
@@ -142,8 +130,19 @@ def _wrap(function, result, arguments):
             raise runtime_error(number)
         return value
 
-    call.__name__ = function.__name__
+    def call(*values):
+        for i, low, high in numbers:
+            if i < len(values) and type(values[i]) is int and not low <= values[i] <= high:
+                check_number(values[i], low, high, f"argument {i + 1} of {name}")
+        for i in texts:
+            if i < len(values) and type(values[i]) is bytes and 0 in values[i]:
+                check_text(values[i], f"argument {i + 1} of {name}")
+        return unchecked(*values)
+
+    call.__name__ = name
     call.raw = function
+    # For callers that checked the arguments themselves (the Table methods).
+    call.unchecked = unchecked
     return call
 
 

@@ -19,7 +19,7 @@ from ._library import exports
 from .charset import decode_file, encode_file, from_table, to_table
 from .errors import FormatError
 from .files import open_input, replacing
-from .table import MAX_INDEX, Kind, Table, _bytes, read
+from .table import MAX_INDEX, Kind, Table, _bytes, _signed, read
 
 # A cell's longest text, in bytes (a counted string's signed 16-bit length).
 MAX_CELL = 0x7FFF
@@ -93,7 +93,7 @@ def read_csv(path, *, separator=",", encoding="utf-8", headings=False, legacy=Fa
             rows = [(0, titles)] + list(rows)
         with _library.lock:
             for line, record in rows:
-                line = line - 0x10000 if line > 0x7FFF else line
+                line = _signed(line)
                 for column, cell in enumerate(record, 1):
                     if cell:
                         put(handle, line, column, to_table(cell))

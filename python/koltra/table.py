@@ -30,9 +30,11 @@ class Kind(enum.IntEnum):
 
 
 def _bytes(value):
-    if isinstance(value, bytes):
-        return check_text(value, "a cell")
-    if isinstance(value, bytearray):
+    if type(value) is bytes:
+        if 0 in value:
+            check_text(value, "a cell")
+        return value
+    if isinstance(value, (bytes, bytearray)):
         return check_text(bytes(value), "a cell")
     if isinstance(value, str):
         try:
@@ -42,13 +44,21 @@ def _bytes(value):
     raise TypeError(f"a cell takes bytes or str, not {type(value).__name__}")
 
 
+def _signed(number):
+    """A number 0..65535 as the signed 16-bit value with its bits."""
+    return number - 0x10000 if number > 0x7FFF else number
+
+
 def _index(key):
     """(line, column) of a table index, each 0..65535, as the signed 16-bit values the
     exports take."""
-    if not isinstance(key, tuple) or len(key) != 2:
-        raise TypeError(f"a table is indexed by (line, column), not {key!r}")
-    line, column = (check_number(k, 0, MAX_INDEX, name) for k, name in zip(key, ("line", "column")))
-    return line - 0x10000 if line > 0x7FFF else line, column - 0x10000 if column > 0x7FFF else column
+    if type(key) is tuple and len(key) == 2:
+        line, column = key
+        if type(line) is int and type(column) is int and 0 <= line <= MAX_INDEX and 0 <= column <= MAX_INDEX:
+            return _signed(line), _signed(column)
+        check_number(line, 0, MAX_INDEX, "a line")
+        check_number(column, 0, MAX_INDEX, "a column")
+    raise TypeError(f"a table is indexed by (line, column), two ints, not {key!r}")
 
 
 class Table:
@@ -59,8 +69,7 @@ class Table:
         if handle is None:
             check_number(lines, 0, MAX_INDEX, "lines")
             check_number(columns, 0, MAX_INDEX, "columns")
-            handle = exports.ITABNEW(lines - 0x10000 if lines > 0x7FFF else lines,
-                                     columns - 0x10000 if columns > 0x7FFF else columns)
+            handle = exports.ITABNEW(_signed(lines), _signed(columns))
             if not handle:
                 raise MemoryError("no table could be allocated")
         self._handle = ctypes.c_void_p(handle)
@@ -116,7 +125,7 @@ class Table:
 
     def __getitem__(self, key):
         line, column = _index(key)
-        return exports.ITABGET(self._handle, line, column)
+        return exports.ITABGET.unchecked(self._handle, line, column)
 
     def __setitem__(self, key, value):
         line, column = _index(key)
@@ -124,11 +133,11 @@ class Table:
             raise TypeError("a cell takes bytes, str, int or float, not bool")
         if isinstance(value, int):
             check_number(value, -0x80000000, 0x7FFFFFFF, "an int cell")
-            exports.ITABPUTLONG(self._handle, line, column, value)
+            exports.ITABPUTLONG.unchecked(self._handle, line, column, value)
         elif isinstance(value, float):
             exports.ITABPUTREAL(self._handle, line, column, ctypes.byref(ctypes.c_double(value)))
         else:
-            exports.ITABPUT(self._handle, line, column, _bytes(value))
+            exports.ITABPUT.unchecked(self._handle, line, column, _bytes(value))
 
     def row(self, line):
         """The cells of columns 1 to the last as a list of bytes."""
