@@ -103,9 +103,7 @@ VTSS_API uint32_t VtssCalls(void);
  * headings and whose first column holds the row headings, so that sheet cell (r, c)
  * sits at file row r + 1, column c + 1 (counting from 1); the grid reaches the last
  * cell or heading. .xlsx: one worksheet "Sheet1", texts converted from Latin-1 to
- * UTF-8, widths in characters; the heading row is left out when neither the corner nor
- * a column has a heading, the heading column when neither the corner nor a row has
- * one, and the cells move up or left into their place. CSV: comma-separated, CRLF line ends, Latin-1 bytes;
+ * UTF-8, widths in characters. CSV: comma-separated, CRLF line ends, Latin-1 bytes;
  * a number is written unquoted in its shortest form, a text in quotes when it holds a
  * comma, quote, CR or LF, would read as a number or is empty at a heading.
  * VtssLoadCsv replaces the sheet's cells and headings (its counts and widths stay):

@@ -1,9 +1,10 @@
 """A table as an .xlsx workbook, through the spreadsheet DLL's own operations.
 
-Every cell goes into the sheet as text, so that "002272", "+5" or "2.0" open as they
-were written and not as the numbers 2272, 5 and 2. Line 0 of the table becomes the
-column headings only when asked; without headings the workbook has no heading row or
-column. Each column is as wide as its longest text plus four characters.
+The DLL saves a sheet with its headings in the first row and column. So that the
+workbook holds the table from cell A1 on, the first line written goes into the column
+headings (its first cell into the corner) and the first column into the row headings;
+the other cells are sheet cells, one up and one left. Every cell goes in as text, so
+"002272", "+5" or "2.0" open as they were written, not as the numbers 2272, 5 and 2.
 """
 import ctypes
 import os
@@ -12,22 +13,27 @@ from . import _library
 from .errors import KoltraFileError
 from .files import replacing
 
-_ORDINAL_SET_TEXT = 224
-_ORDINAL_SET_COLUMN_HEADING = 160
-_ORDINAL_SET_COLUMN_WIDTH = 161
+_SET_COLUMN_HEADING = 160
+_SET_ROW_HEADING = 211
+_SET_TEXT = 224
+_SET_CORNER_HEADING = 226
 _VTSS_OK = 0
+# Rows and columns a sheet holds besides its headings.
+_SHEET_MAX = 65535
 
-_Status = ctypes.c_int16
-_SetText = ctypes.CFUNCTYPE(_Status, ctypes.c_int32, ctypes.c_uint16, ctypes.c_uint16, ctypes.c_char_p)
-_SetHeading = ctypes.CFUNCTYPE(_Status, ctypes.c_int32, ctypes.c_uint16, ctypes.c_char_p)
-_SetWidth = ctypes.CFUNCTYPE(_Status, ctypes.c_int32, ctypes.c_uint16, ctypes.c_uint16, ctypes.c_uint16,
-                             ctypes.c_uint16)
+_Status, _Sheet, _Index, _Text = ctypes.c_int16, ctypes.c_int32, ctypes.c_uint16, ctypes.c_char_p
+_PROTOTYPES = {
+    _SET_COLUMN_HEADING: ctypes.CFUNCTYPE(_Status, _Sheet, _Index, _Text),
+    _SET_ROW_HEADING: ctypes.CFUNCTYPE(_Status, _Sheet, _Index, _Text),
+    _SET_TEXT: ctypes.CFUNCTYPE(_Status, _Sheet, _Index, _Index, _Text),
+    _SET_CORNER_HEADING: ctypes.CFUNCTYPE(_Status, _Sheet, _Text),
+}
 _dll = None
 
 
 def _vtssdll():
     """The spreadsheet DLL the bridge bound when it loaded (the loader hands back the
-    same library by name), with its file functions declared."""
+    same library by name), with the functions used here declared."""
     global _dll
     if _dll is None:
         try:
@@ -46,43 +52,46 @@ def _vtssdll():
     return _dll
 
 
-def _operation(dll, ordinal, prototype):
-    address = dll.VtssProcByOrdinal(ordinal)
-    if not address:
-        raise OSError(f"the spreadsheet DLL has no operation {ordinal}")
-    return prototype(address)
+def _operations(dll):
+    operations = {}
+    for ordinal, prototype in _PROTOTYPES.items():
+        address = dll.VtssProcByOrdinal(ordinal)
+        if not address:
+            raise OSError(f"the spreadsheet DLL has no operation {ordinal}")
+        operations[ordinal] = prototype(address)
+    return operations
 
 
 def to_xlsx(table, path, headings=False):
-    """Writes lines 1 to the last of `table` to the workbook `path`, every cell as
-    text; with `headings` line 0 (the titles) is the heading row. The file is replaced
+    """Writes lines 1 to the last of `table` to the workbook `path` from cell A1, every
+    cell as text; with `headings` the title line 0 comes first. The file is replaced
     only once it is written whole."""
-    dll = _vtssdll()
-    set_text = _operation(dll, _ORDINAL_SET_TEXT, _SetText)
-    set_heading = _operation(dll, _ORDINAL_SET_COLUMN_HEADING, _SetHeading)
-    set_width = _operation(dll, _ORDINAL_SET_COLUMN_WIDTH, _SetWidth)
     filename = os.fsdecode(path)
+    first = 0 if headings else 1
+    if table.lines - first + 1 > _SHEET_MAX + 1 or table.columns > _SHEET_MAX + 1:
+        raise KoltraFileError(None, f"a workbook holds {_SHEET_MAX + 1} rows and columns", filename)
+    dll = _vtssdll()
+    op = _operations(dll)
     sheet = dll.VtssNewSheet()
     if not sheet:
         raise MemoryError("no sheet could be made")
     try:
-        widths = [0] * (table.columns + 1)
-        failed = None
-        first = 0 if headings else 1
         for line in range(first, table.lines + 1):
-            for column, cell in enumerate(table.row(line), 1):
+            row = line - first  # 0: the heading row
+            for column, cell in enumerate(table.row(line)):  # 0: the heading column
                 if not cell:
                     continue
-                widths[column] = max(widths[column], len(cell))
-                status = set_heading(sheet, column, cell) if line == 0 else set_text(sheet, line, column, cell)
-                if status != _VTSS_OK and failed is None:
-                    failed = (line, column, status)
-        if failed:
-            raise KoltraFileError(None, f"the sheet refused line {failed[0]}, column {failed[1]} "
-                                  f"(status {failed[2]})", filename)
-        for column, width in enumerate(widths[1:], 1):
-            if width:
-                set_width(sheet, column, column, min(width + 4, 255) * 256, 0)
+                if row == 0 and column == 0:
+                    status = op[_SET_CORNER_HEADING](sheet, cell)
+                elif row == 0:
+                    status = op[_SET_COLUMN_HEADING](sheet, column, cell)
+                elif column == 0:
+                    status = op[_SET_ROW_HEADING](sheet, row, cell)
+                else:
+                    status = op[_SET_TEXT](sheet, row, column, cell)
+                if status != _VTSS_OK:
+                    raise KoltraFileError(None, f"the sheet refused line {line}, column {column + 1} "
+                                          f"(status {status})", filename)
         with replacing(path) as target:
             if dll.VtssSaveXlsx(sheet, target.path) != _VTSS_OK:
                 raise KoltraFileError(None, "the workbook could not be written", filename)

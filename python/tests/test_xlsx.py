@@ -13,29 +13,33 @@ except ImportError:  # Debian's python3-openpyxl reads the workbooks back
 
 @unittest.skipIf(openpyxl is None, "openpyxl (Debian python3-openpyxl) is not installed")
 class Workbooks(unittest.TestCase):
-    ROWS = [["002272", "+5", "2.0"], ["Ærø, \"q\"", "", "1E5"], ["", "12", "x\ny"]]
+    ROWS = [["002272", "+5", "2.0"], ["Ærø, \"q\"", "", "1E5"], ["", "12", "x\ny"], ["", "", ""],
+            ["7", "", ""]]
 
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
         self.addCleanup(self.dir.cleanup)
 
-    def saved(self, headings):
+    def saved(self, rows, headings):
         path = os.path.join(self.dir.name, "t.xlsx")
-        with koltra.Table.from_rows(self.ROWS, titles=["Code", "Sign", "Real"]) as t:
+        with koltra.Table.from_rows(rows, titles=["Code", "Sign", "Real"]) as t:
             t.to_xlsx(path, headings=headings)
         return openpyxl.load_workbook(path).active
 
     def test_cells_stay_texts_from_a1(self):
+        def grid(rows):
+            return [tuple(c or None for c in row) for row in rows]
+        shifted = [["", "", "", ""]] + [[""] + row for row in self.ROWS]
         cases = [
-            (False, [tuple(c or None for c in row) for row in self.ROWS]),
-            (True, [("Code", "Sign", "Real")] + [tuple(c or None for c in row) for row in self.ROWS]),
+            ("no headings", self.ROWS, False, grid(self.ROWS)),
+            ("headings", self.ROWS, True, [("Code", "Sign", "Real")] + grid(self.ROWS)),
+            ("empty first line and column", shifted, False, [(None,) * 4] + grid(shifted[1:])),
         ]
-        for headings, expected in cases:
-            with self.subTest(headings=headings):
-                sheet = self.saved(headings)
+        for name, rows, headings, expected in cases:
+            with self.subTest(name):
+                sheet = self.saved(rows, headings)
                 self.assertEqual(list(sheet.values), expected)
-                self.assertEqual(sheet["A1"].data_type, "s")  # text, not the number 2272
-                self.assertAlmostEqual(sheet.column_dimensions["A"].width, len("Ærø, \"q\"") + 4, delta=1)
+                self.assertEqual({c.data_type for row in sheet.iter_rows() for c in row if c.value}, {"s"})
 
     def test_a_file_that_cannot_be_written_is_an_error(self):
         with koltra.Table(1, 1) as t, self.assertRaises(FileNotFoundError) as raised:

@@ -1,8 +1,6 @@
 // Saving a sheet as an .xlsx workbook through libxlsxwriter. Rows are written in order
 // in the library's constant-memory mode, so a long sheet needs no second copy in
-// memory. The heading row is written only when the corner or a column has a heading,
-// the heading column only when the corner or a row has one: a workbook of plain cells
-// starts at A1, as a person opening it expects.
+// memory.
 #include <xlsxwriter.h>
 
 #include <string>
@@ -35,9 +33,7 @@ extern "C" int16_t VtssSaveXlsx(int32_t handle, const char *path)
     if (!s)
         return VTSS_ERROR_SHEET;
     const vtss::Extent e = vtss::fileExtent(*s);
-    const uint32_t top = !s->corner.empty() || !s->columnHeadings.empty() ? 1 : 0;
-    const uint32_t left = !s->corner.empty() || !s->rowHeadings.empty() ? 1 : 0;
-    if (!path || e.rows + top > LXW_ROW_MAX || e.columns + left > LXW_COL_MAX)
+    if (!path || e.rows + 1 > LXW_ROW_MAX || e.columns + 1 > LXW_COL_MAX)
         return VTSS_ERROR_FILE;
 
     lxw_workbook_options options = {};
@@ -48,17 +44,14 @@ extern "C" int16_t VtssSaveXlsx(int32_t handle, const char *path)
     lxw_worksheet *ws = workbook_add_worksheet(book, "Sheet1");
     bool ok = ws != nullptr;
     std::string buffer;
-    // Sheet row r, column c (headings at 0) go to the file's row r + top - 1 and column
-    // c + left - 1; a heading row or column that is left out is never addressed.
-    auto row = [&](uint32_t r) { return static_cast<lxw_row_t>(r + top - 1); };
-    auto col = [&](uint32_t c) { return static_cast<lxw_col_t>(c + left - 1); };
     auto put = [&](uint32_t r, uint32_t c, std::string_view text) {
         if (ok && !text.empty())
-            ok = worksheet_write_string(ws, row(r), col(c), utf8(text, buffer), nullptr) == LXW_NO_ERROR;
+            ok = worksheet_write_string(ws, r, static_cast<lxw_col_t>(c), utf8(text, buffer), nullptr) ==
+                 LXW_NO_ERROR;
     };
     for (const auto &[column, width] : s->widths)
         if (ok && column <= e.columns)
-            ok = worksheet_set_column(ws, col(column), col(column), width / 256.0, nullptr) == LXW_NO_ERROR;
+            ok = worksheet_set_column(ws, column, column, width / 256.0, nullptr) == LXW_NO_ERROR;
     put(0, 0, s->corner);
     for (const auto &[column, text] : s->columnHeadings)
         put(0, column, text);
@@ -71,7 +64,8 @@ extern "C" int16_t VtssSaveXlsx(int32_t handle, const char *path)
             if (!cell)
                 continue;
             if (cell->type == VTSS_TYPE_NUMBER)
-                ok = worksheet_write_number(ws, row(r), col(c), cell->number, nullptr) == LXW_NO_ERROR;
+                ok = worksheet_write_number(ws, r, static_cast<lxw_col_t>(c), cell->number, nullptr) ==
+                     LXW_NO_ERROR;
             else
                 put(r, c, cell->text);
         }
