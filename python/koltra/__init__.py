@@ -10,8 +10,9 @@ texts are bytes, a host string result comes back as bytes, a number beyond 16 or
 bits raises OverflowError and a text with a NUL byte ValueError. A runtime error the
 libraries raise (420, 51, 290, 17) raises a KoltraError subclass that keeps its number.
 Tables hold Windows-1252 bytes: decode()/encode() move between them and str.
-read() takes a file by the library's rules, read_csv() and Table.write_csv() standard
-CSV, Table.to_xlsx() writes a workbook. The libraries are found through KOLTRA_LIB_DIR,
+read() takes a file as the command-line tool does (standard CSV, UTF-8; `legacy=True`
+for the library's own rules), read_csv() and Table.write_csv() standard CSV,
+Table.to_xlsx() writes a workbook. The libraries are found through KOLTRA_LIB_DIR,
 then where they were installed.
 """
 from ._library import exports, host_text
@@ -19,7 +20,8 @@ from .charset import from_table as decode, to_table as encode
 from .csv_files import read_csv
 from .errors import (DiskFullError, EncodingError, FormatError, InvalidDateError, InvalidHandleError,
                      KoltraError, KoltraFileError, LineInsertionError, UnknownRuntimeError)
-from .table import Kind, Table, read, separator_for
+from .reading import read, separator_for
+from .table import Kind, Table
 
 __all__ = ["DiskFullError", "EncodingError", "FormatError", "InvalidDateError", "InvalidHandleError",
            "Kind", "KoltraError", "KoltraFileError", "LineInsertionError", "Table", "UnknownRuntimeError",

@@ -19,13 +19,12 @@ _DECODING_TABLE = "".join(_DECODE)
 _ENCODING_TABLE = codecs.charmap_build(_DECODING_TABLE)
 
 # Spellings of the encodings whose files hold the table's bytes as they are.
-_AS_IS = {"cp1252", "windows-1252", "windows1252", "1252", "latin-1", "latin1", "latin_1",
-          "iso-8859-1", "iso8859-1", "iso_8859_1", "8859", "l1"}
+_AS_IS = {"cp1252", "windows-1252", "latin-1", "latin1", "iso-8859-1", "iso8859-1"}
 
 
 def bytes_as_is(encoding):
     """True when files in `encoding` hold the table's bytes unchanged."""
-    return encoding.lower().replace("_", "-") in _AS_IS or encoding.lower() in _AS_IS
+    return encoding.lower().replace("_", "-") in _AS_IS
 
 
 def to_table(value):
@@ -52,6 +51,8 @@ def decode_file(data, encoding, filename=None):
     encoding or of a character Windows-1252 cannot hold."""
     if bytes_as_is(encoding):
         return from_table(data)
+    if encoding.lower().replace("_", "-") in ("utf-8", "utf8"):
+        encoding = "utf-8-sig"  # a byte-order mark is no character of the text
     try:
         text = data.decode(encoding)
     except UnicodeDecodeError as error:

@@ -19,7 +19,8 @@ from ._library import exports
 from .charset import decode_file, encode_file, from_table, to_table
 from .errors import FormatError
 from .files import open_input, replacing
-from .table import MAX_INDEX, Kind, Table, _bytes, _signed, read
+from .library_reader import read_library
+from .table import MAX_INDEX, Kind, Table, _bytes, _signed
 
 # A cell's longest text, in bytes (a counted string's signed 16-bit length).
 MAX_CELL = 0x7FFF
@@ -55,18 +56,20 @@ def _field(value, separator):
     return value
 
 
-def read_csv(path, *, separator=",", encoding="utf-8", headings=False, legacy=False):
+def read_csv(path, *, separator=",", encoding="utf-8", headings=False, legacy=False, data=None):
     """A table of the CSV file `path`: its records from line 1, or with `headings` the
     first record in the title line 0 and the others from line 1. `encoding` is the
     file's ("cp1252" or "latin-1" for bytes taken as they are). With `legacy` the
-    library's reader takes the file (read(), Kind.SEPARATED or TITLED, bytes as they
-    are). Raises KoltraFileError (an OSError) when the file cannot be read and
+    library's reader takes the file (Kind.SEPARATED or TITLED, bytes as they are).
+    `data` is the file's content when the caller has read it already. Raises KoltraFileError (an OSError) when the file cannot be read and
     FormatError (a ValueError too) where its content cannot become a table whole."""
     filename = os.fsdecode(path)
+    if data is None:
+        data = open_input(path)
     if legacy:
-        return read(path, Kind.TITLED if headings else Kind.SEPARATED, _bytes(separator))
+        return read_library(path, Kind.TITLED if headings else Kind.SEPARATED, _bytes(separator), 0, data)
     separator = _separator_text(separator)
-    text = decode_file(open_input(path), encoding, filename)
+    text = decode_file(data, encoding, filename)
     nul = text.find("\0")
     if nul >= 0:
         line = text.count("\n", 0, nul) + 1

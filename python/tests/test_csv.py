@@ -45,6 +45,7 @@ class Reading(Folder):
             ("a blank line stays a line", b"a\r\n\r\nb\r\n", [["a"], [""], ["b"]]),
             ("empty quoted field", b'"",x\r\n', [["", "x"]]),
             ("UTF-8 text", "Ørsted,Åbenrå,5 €\r\n".encode(), [["Ørsted", "Åbenrå", "5 €"]]),
+            ("byte-order mark", "\ufeffA,B\r\n".encode(), [["A", "B"]]),
         ]
         for name, data, expected in cases:
             with self.subTest(name), koltra.read_csv(self.make(data)) as t:

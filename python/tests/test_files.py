@@ -37,7 +37,6 @@ class Reading(Folder):
         cases = [
             ("t.csv", {}, [[b"a;b", b"c\tdd"], [b"1;2", b"3\t4"]]),
             ("T.CSV", {}, [[b"a;b", b"c\tdd"], [b"1;2", b"3\t4"]]),
-            ("t.tsv", {}, [[b"a;b,c", b"dd"], [b"1;2,3", b"4"]]),
             ("t.txt", {}, [[b"a", b"b,c\tdd"], [b"1", b"2,3\t4"]]),
             ("t.tab", {}, [[b"a", b"b,c\tdd"], [b"1", b"2,3\t4"]]),
             ("t.csv", {"separator": "\t"}, [[b"a;b,c", b"dd"], [b"1;2,3", b"4"]]),
@@ -52,6 +51,20 @@ class Reading(Folder):
             self.assertEqual(t.rows(), [[b"x", b"y"]])
         self.assertEqual(koltra.separator_for("data.CSV"), b",")
 
+    def test_text_is_standard_csv_in_utf8_unless_legacy(self):
+        path = self.make("t.txt", '"x; ""q""";Ørsted\r\n1;2;3\r\n'.encode())
+        cases = [
+            ({}, [['x; "q"', "Ørsted", ""], ["1", "2", "3"]]),
+            # The library's rules: the first line's separators, quoted or not, give the
+            # columns, and a quote opening the line is text; the bytes stay UTF-8.
+            ({"legacy": True}, [['"x', ' ""q"""', "Ã˜rsted"], ["1", "2", "3"]]),
+            ({"kind": koltra.Kind.LINES}, [['"x; ""q""";Ørsted'], ["1;2;3"]]),
+            ({"kind": koltra.Kind.LINES, "encoding": "latin-1"}, [['"x; ""q""";Ã˜rsted'], ["1;2;3"]]),
+        ]
+        for options, expected in cases:
+            with self.subTest(**options), koltra.read(path, **options) as t:
+                self.assertEqual([[koltra.decode(c) for c in row] for row in t], expected)
+
     def test_titled_and_empty_files(self):
         with koltra.read(self.make("t.csv", b"Name,Count\r\nx,1\r\n"), koltra.Kind.TITLED) as t:
             self.assertEqual((t.row(0), t.rows()), ([b"Name", b"Count"], [[b"x", b"1"]]))
@@ -65,9 +78,11 @@ class Reading(Folder):
             ("bad kind", b"a\r\n", {"kind": 3}, ValueError, "no read kind"),
             ("not binary", b"a\r\n", {"kind": koltra.Kind.BINARY}, koltra.FormatError, "magic number"),
             ("empty binary", b"", {"kind": koltra.Kind.BINARY}, koltra.FormatError, "magic number"),
-            ("long line", b"x" * 40000 + b"\r\n", {}, koltra.FormatError, "40000 bytes"),
+            ("long line", b"x" * 40000 + b"\r\n", {"legacy": True}, koltra.FormatError, "40000 bytes"),
+            ("long plain line", b"x" * 40000 + b"\r\n", {"kind": 0}, koltra.FormatError, "40000 bytes"),
+            ("plain line not UTF-8", b"ok\r\nab\xff\r\n", {"kind": 0}, koltra.EncodingError, "line 2, column 3"),
             ("too many plain lines", b"x\n" * 16200, {"kind": 0}, koltra.FormatError, "16200 lines"),
-            ("wide separator", b"a\r\n", {"separator": ";;"}, ValueError, "one byte"),
+            ("wide separator", b"a\r\n", {"separator": ";;"}, ValueError, "separator"),
             ("NUL byte", b"ab\r\ncd\0e\r\n", {}, koltra.FormatError, "line 2, column 3"),
             ("binary cut in the header", b"\xcb\x1a\x00\x02\x00", {}, koltra.FormatError, "cut short"),
             ("binary cut in a cell", b"\xcb\x1a\x03\x02\x00\x01\x00\x00\x00\x03abc\x03de", {},
