@@ -20,7 +20,7 @@ from .charset import decode_file, encode_file, from_table, to_table
 from .errors import FormatError
 from .files import open_input, replacing
 from .library_reader import read_library
-from .table import MAX_INDEX, Kind, Table, _bytes, _signed
+from .table import MAX_COLUMNS, MAX_INDEX, Kind, Table, _bytes, _signed
 
 # A cell's longest text, in bytes (a counted string's signed 16-bit length).
 MAX_CELL = 0x7FFF
@@ -80,6 +80,9 @@ def read_csv(path, *, separator=",", encoding="utf-8", headings=False, legacy=Fa
     columns = max([len(r) for _, r in records] + [len(titles or ()), 1])
     if len(records) > MAX_INDEX:
         raise FormatError(filename, f"{len(records)} records; a table holds at most {MAX_INDEX} lines")
+    if columns > MAX_COLUMNS:
+        wide = next(line for line, r in ([(1, titles)] if titles else []) + records if len(r) == columns)
+        raise FormatError(filename, f"{columns} fields; a table holds at most {MAX_COLUMNS} columns", wide)
     for line, record in ([(1, titles)] if titles else []) + records:
         for column, cell in enumerate(record, 1):
             if len(cell) > MAX_CELL:

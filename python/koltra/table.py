@@ -18,6 +18,9 @@ from .files import replacing
 
 # The largest line or column number: tables count them in 16 bits.
 MAX_INDEX = 0xFFFF
+# The most columns a table holds: a line block counts its cells, column 0 with them, in
+# 16 bits.
+MAX_COLUMNS = 0xFFFE
 
 
 class Kind(enum.IntEnum):
@@ -58,17 +61,17 @@ def _index(key):
             return _signed(line), _signed(column)
         check_number(line, 0, MAX_INDEX, "a line")
         check_number(column, 0, MAX_INDEX, "a column")
+        return _signed(int(line)), _signed(int(column))  # int subclasses such as IntEnum
     raise TypeError(f"a table is indexed by (line, column), two ints, not {key!r}")
 
 
 class Table:
     def __init__(self, lines=0, columns=1, *, handle=None):
-        """A new table of `lines` lines (0 to 65535) and `columns` columns (0 to 8187,
-        what one line block holds), or the object for `handle`, a table the program owns
-        from now on."""
+        """A new table of `lines` lines (0 to 65535) and `columns` columns (0 to 65534),
+        or the object for `handle`, a table the program owns from now on."""
         if handle is None:
             check_number(lines, 0, MAX_INDEX, "lines")
-            check_number(columns, 0, MAX_INDEX, "columns")
+            check_number(columns, 0, MAX_COLUMNS, "columns")
             handle = exports.ITABNEW(_signed(lines), _signed(columns))
             if not handle:
                 raise MemoryError("no table could be allocated")

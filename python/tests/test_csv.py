@@ -88,10 +88,18 @@ class Reading(Folder):
                 self.assertEqual(error.column, column)
             self.assertIn(f"line {line}", str(error))
 
-    def test_too_many_records(self):
-        with self.assertRaises(koltra.FormatError) as raised:
-            koltra.read_csv(self.make(b"x\n" * 65536))
-        self.assertIn("65535", str(raised.exception))
+    def test_tables_beyond_the_limits(self):
+        cases = [
+            ("lines", b"x\n" * 65536, "65536 records", None),
+            ("columns", b"a\r\n" + b"," * 65534 + b"\r\n", "65535 fields", 2),
+        ]
+        for name, data, words, line in cases:
+            with self.subTest(name), self.assertRaises(koltra.FormatError) as raised:
+                koltra.read_csv(self.make(data))
+            self.assertIn(words, str(raised.exception))
+            self.assertEqual(raised.exception.line, line)
+        with koltra.read_csv(self.make(b"x\n" * 65535)) as t:  # the most a table holds
+            self.assertEqual((t.lines, t[65535, 1]), (65535, b"x"))
 
 
 class Writing(Folder):
