@@ -165,6 +165,20 @@ class _Exports:
 exports = _Exports()
 
 
+_errno_location = ctypes.CDLL(None).__errno_location
+_errno_location.restype = ctypes.POINTER(ctypes.c_int)
+_errno_location.argtypes = []
+
+
+def system_errno(value=None):
+    """The C library's errno of this thread, which a failed call of a library left;
+    with `value`, sets it first (0 before a call, to tell its failure apart)."""
+    where = _errno_location()
+    if value is not None:
+        where[0] = value
+    return where[0]
+
+
 def delete_table(box):
     """Deletes the table whose handle `box` (a c_void_p) holds and sets it to None.
     Safe from a finalizer: a runtime error is dropped, and a call this thread is in the

@@ -40,6 +40,13 @@ def host_path(path):
     return os.path.realpath(path)
 
 
+def failure(filename, reason):
+    """The KoltraFileError for a library call that failed: the system's reason when
+    the call left one in errno (see system_errno), else `reason`."""
+    number = _library.system_errno()
+    return file_error(number, filename) if number else KoltraFileError(None, reason, filename)
+
+
 def dos_name(path, create=False):
     """The DOS name (bytes) under which the libraries find the host file `path`, which
     is already resolved (host_path). With `create` the file need not exist yet."""
@@ -110,6 +117,40 @@ class _Target:
 
 
 @contextlib.contextmanager
+def _reasons(filename):
+    """An OSError of the system raised inside becomes the KoltraFileError for
+    `filename` (ENOSPC a DiskFullError), and a KoltraFileError without a name gets it."""
+    try:
+        yield
+    except KoltraFileError as error:
+        if error.filename is None:
+            error.filename = filename
+        raise
+    except OSError as error:
+        raise from_os_error(error, filename) from None
+
+
+# The libraries end the application when the user gives up on a full disk; a Python
+# program is told by an exception instead (the export then raises runtime error 17).
+_FatalExitHandler = ctypes.CFUNCTYPE(None, ctypes.c_char_p)
+_platform.PlatformSetFatalExitHandler.restype = ctypes.c_void_p
+_platform.PlatformSetFatalExitHandler.argtypes = [ctypes.c_void_p]
+_give_up = _FatalExitHandler(lambda text: None)
+
+
+@contextlib.contextmanager
+def staying_alive():
+    """Within the block, a library that gives up on a full disk returns instead of
+    ending the process; the handler the program had is put back after."""
+    with _library.lock:
+        previous = _platform.PlatformSetFatalExitHandler(ctypes.cast(_give_up, ctypes.c_void_p))
+        try:
+            yield
+        finally:
+            _platform.PlatformSetFatalExitHandler(previous)
+
+
+@contextlib.contextmanager
 def replacing(filename):
     """Yields a _Target to write; when the block ends without an exception the content
     becomes the file `filename`, otherwise the file is left as it was."""
@@ -122,7 +163,8 @@ def replacing(filename):
         raise from_os_error(error, filename) from None
     if st is not None and not stat.S_ISREG(st.st_mode):
         if stat.S_ISCHR(st.st_mode) or stat.S_ISFIFO(st.st_mode):
-            yield _Target(target, filename, False)
+            with _reasons(filename):
+                yield _Target(target, filename, False)
             return
         if stat.S_ISDIR(st.st_mode):
             raise file_error(errno.EISDIR, filename)
@@ -151,7 +193,8 @@ def replacing(filename):
                 os.close(fd)
         except OSError as error:
             raise from_os_error(error, filename) from None
-        yield _Target(temporary, filename, True)
+        with _reasons(filename):
+            yield _Target(temporary, filename, True)
         try:
             with open(temporary, "rb+") as written:
                 os.fsync(written.fileno())

@@ -14,7 +14,7 @@ from . import _library
 from ._library import check_number, check_text, exports
 from .charset import to_table
 from .errors import FormatError, KoltraFileError
-from .files import replacing
+from .files import failure, replacing, staying_alive
 
 # The largest line or column number: tables count them in 16 bits.
 MAX_INDEX = 0xFFFF
@@ -194,9 +194,11 @@ class Table:
                     if len(cell) > 255:
                         raise FormatError(os.fsdecode(path), f"a cell of {len(cell)} bytes; "
                                           "a binary table file holds at most 255", line, column)
-        with replacing(path) as target:
-            if exports.ITABWRITE(self._handle, target.library_name(), 1, 0) != 0:
-                raise KoltraFileError(None, "the library could not write the file", os.fsdecode(path))
+        with replacing(path) as target, staying_alive():
+            name = target.library_name()
+            _library.system_errno(0)
+            if exports.ITABWRITE(self._handle, name, 1, 0) != 0:
+                raise failure(os.fsdecode(path), "the library could not write the file")
             expected = 9 + len(widths) + sum(widths)
             if target.replaces and os.path.getsize(target.path) != expected:
                 raise KoltraFileError(None, "the file was not written whole", os.fsdecode(path))

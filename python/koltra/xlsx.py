@@ -11,7 +11,7 @@ import os
 
 from . import _library
 from .errors import KoltraFileError
-from .files import replacing
+from .files import failure, replacing
 
 _SET_COLUMN_HEADING = 160
 _SET_ROW_HEADING = 211
@@ -93,7 +93,8 @@ def to_xlsx(table, path, headings=False):
                     raise KoltraFileError(None, f"the sheet refused line {line}, column {column + 1} "
                                           f"(status {status})", filename)
         with replacing(path) as target:
+            _library.system_errno(0)
             if dll.VtssSaveXlsx(sheet, target.path) != _VTSS_OK:
-                raise KoltraFileError(None, "the workbook could not be written", filename)
+                raise failure(filename, "the workbook could not be written")
     finally:
         dll.VtssFreeSheet(sheet)

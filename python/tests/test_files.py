@@ -189,6 +189,20 @@ class Writing(Folder):
         self.assertEqual(received, [b"a,b,c\r\n1,,3\r\n"])
         self.assertTrue(stat.S_ISFIFO(os.stat(fifo).st_mode))
 
+    def test_a_full_disk_is_an_error_and_the_program_goes_on(self):
+        writers = [
+            ("binary", lambda t: t.write("/dev/full")),
+            ("text", lambda t: t.write("/dev/full", binary=False)),
+            ("csv", lambda t: t.write_csv("/dev/full")),
+            ("xlsx", lambda t: t.to_xlsx("/dev/full")),
+        ]
+        for name, write in writers:
+            with self.subTest(name), koltra.Table.from_rows(self.ROWS) as t, \
+                    self.assertRaises(koltra.DiskFullError) as raised:
+                write(t)
+            self.assertEqual((raised.exception.errno, raised.exception.filename), (28, "/dev/full"))
+            self.assertIsInstance(raised.exception, OSError)
+
     def test_a_fifo_is_read_and_a_device_refused(self):
         fifo = self.path("pipe.csv")
         os.mkfifo(fifo)
