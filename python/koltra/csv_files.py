@@ -61,8 +61,11 @@ def read_csv(path, *, separator=",", encoding="utf-8", headings=False, legacy=Fa
     first record in the title line 0 and the others from line 1. `encoding` is the
     file's ("cp1252" or "latin-1" for bytes taken as they are). With `legacy` the
     library's reader takes the file (Kind.SEPARATED or TITLED, bytes as they are).
-    `data` is the file's content when the caller has read it already. Raises KoltraFileError (an OSError) when the file cannot be read and
-    FormatError (a ValueError too) where its content cannot become a table whole."""
+    `data` is the file's content when the caller has read it already. Raises
+    KoltraFileError (an OSError) when the file cannot be read and FormatError (a
+    ValueError too) where its content cannot become a table whole: its `line` is the
+    file's line (where the record starts), its `column` the character's place in that
+    line, or for a field too long the field's number."""
     filename = os.fsdecode(path)
     if data is None:
         data = open_input(path)
