@@ -173,11 +173,14 @@ def replacing(filename):
     folder = os.path.dirname(target)
     try:
         lock = os.open(folder, os.O_RDONLY | os.O_DIRECTORY)
+    except PermissionError:
+        lock = None  # a folder we may write but not list: no turns to take
     except OSError as error:
         raise from_os_error(error, filename) from None
     temporary = None
     try:
-        fcntl.flock(lock, fcntl.LOCK_EX)
+        if lock is not None:
+            fcntl.flock(lock, fcntl.LOCK_EX)
         try:
             fd, temporary = tempfile.mkstemp(dir=folder, prefix=b"." + os.path.basename(target) + b".",
                                              suffix=b".tmp")
@@ -209,7 +212,8 @@ def replacing(filename):
         if temporary is not None:
             with contextlib.suppress(OSError):
                 os.unlink(temporary)
-        os.close(lock)
+        if lock is not None:
+            os.close(lock)
 
 
 def open_input(filename):

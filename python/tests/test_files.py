@@ -159,6 +159,17 @@ class Writing(Folder):
                 self.assertGreater(os.path.getsize(target), 3)
         self.assertEqual(self.entries(), ["hard.csv", "link.csv", "target.csv"])
 
+    def test_a_write_that_fails_half_way_leaves_the_file(self):
+        from koltra.files import replacing
+        path = self.make("keep.csv", b"old")
+        with self.assertRaises(RuntimeError), replacing(path) as target:
+            with open(target.path, "wb") as f:
+                f.write(b"half")
+            raise RuntimeError("the writer stopped")
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), b"old")
+        self.assertEqual(self.entries(), ["keep.csv"])
+
     def test_a_new_file_gets_the_umask_mode(self):
         old = os.umask(0o027)
         try:
