@@ -188,10 +188,11 @@ def replacing(filename):
                 if st is None:
                     os.fchmod(fd, 0o666 & ~_umask())
                 else:
-                    os.fchmod(fd, stat.S_IMODE(st.st_mode))
+                    # The owner first: a change of owner clears the set-ID bits.
                     if (st.st_uid, st.st_gid) != (os.geteuid(), os.getegid()):
                         with contextlib.suppress(PermissionError):
                             os.fchown(fd, st.st_uid, st.st_gid)
+                    os.fchmod(fd, stat.S_IMODE(st.st_mode))
             finally:
                 os.close(fd)
         except OSError as error:

@@ -170,6 +170,15 @@ class Writing(Folder):
             self.assertEqual(f.read(), b"old")
         self.assertEqual(self.entries(), ["keep.csv"])
 
+    @unittest.skipUnless(os.geteuid() == 0, "only root gives a file to another owner")
+    def test_replacing_keeps_the_owner(self):
+        path = self.make("theirs.csv", b"old", mode=0o640)
+        os.chown(path, 65534, 65534)
+        with koltra.Table.from_rows(self.ROWS) as t:
+            t.write_csv(path)
+        st = os.stat(path)
+        self.assertEqual((st.st_uid, st.st_gid, stat.S_IMODE(st.st_mode)), (65534, 65534, 0o640))
+
     def test_a_new_file_gets_the_umask_mode(self):
         old = os.umask(0o027)
         try:
