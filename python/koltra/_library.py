@@ -7,25 +7,11 @@ they were installed: the loader's own search path, then the usual prefixes.
 import ctypes
 import os
 import sys
+import threading
 
 from ._signatures import SIGNATURES
 from ._types import CTYPES
-
-
-class KoltraError(Exception):
-    """A runtime error the libraries raised: 420 (bad table handle), 51 (a line could
-    not be inserted), 290 (invalid date), 17 (disk full)."""
-
-    MESSAGES = {
-        420: "invalid table handle",
-        51: "line insertion failed",
-        290: "invalid date",
-        17: "disk full",
-    }
-
-    def __init__(self, number):
-        self.number = number
-        super().__init__(f"runtime error {number}: {self.MESSAGES.get(number, 'unknown error')}")
+from .errors import runtime_error
 
 
 def _candidates(name, directory_variable, subfolder=None):
@@ -39,7 +25,8 @@ def _candidates(name, directory_variable, subfolder=None):
     return [name] + [os.path.join(p, "lib", name) for p in prefixes]
 
 
-def _load(name, directory_variable="KOLTRA_LIB_DIR", subfolder=None):
+def load(name, directory_variable="KOLTRA_LIB_DIR", subfolder=None):
+    """The library `name`, from the first place that holds it (see the top)."""
     errors = []
     for path in _candidates(name, directory_variable, subfolder):
         if os.sep in path and not os.path.exists(path):
@@ -52,10 +39,10 @@ def _load(name, directory_variable="KOLTRA_LIB_DIR", subfolder=None):
                   + (f" ({errors[-1]})" if errors else ""))
 
 
-hostrt = _load("libhostrt.so", "KOLTRA_STANDIN_DIR", "standin")
-platform = _load("libplatform.so", "KOLTRA_STANDIN_DIR", "standin")
-koltra = _load("libkoltra.so")
-koltravtss = _load("libkoltravtss.so")
+hostrt = load("libhostrt.so", "KOLTRA_STANDIN_DIR", "standin")
+platform = load("libplatform.so", "KOLTRA_STANDIN_DIR", "standin")
+koltra = load("libkoltra.so")
+koltravtss = load("libkoltravtss.so")
 
 hostrt.HostStringData.restype = ctypes.c_void_p
 hostrt.HostStringData.argtypes = [ctypes.c_void_p]
@@ -99,26 +86,70 @@ def host_text(handle):
         hostrt.HostStringFree(handle)
 
 
-def _wrap(function, result):
-    def call(*arguments):
-        del _pending[:]
-        value = function(*arguments)
-        if result == "host_string":
-            value = host_text(value)
-        if _pending:
-            number = _pending[0]
+# The libraries serve one call at a time. The lock keeps threads apart; it is
+# re-entrant because a finalizer may delete a table between two calls of this thread.
+lock = threading.RLock()
+
+# The values a 16-bit or 32-bit argument takes: either reading of its bits, signed or
+# unsigned (ITABNEW(-1, 1) and ITABNEW(65535, 1) both ask for 65535 lines); anything
+# else would be cut to its low bits by ctypes without a word.
+_RANGES = {"i16": (-0x8000, 0xFFFF), "u16": (-0x8000, 0xFFFF),
+           "i32": (-0x80000000, 0xFFFFFFFF), "u32": (-0x80000000, 0xFFFFFFFF)}
+
+
+def check_number(value, low, high, what="a number"):
+    """`value` as an int when it lies in low..high; OverflowError otherwise."""
+    if isinstance(value, bool) or not isinstance(value, int):
+        raise TypeError(f"{what} must be an int, not {type(value).__name__}")
+    if not low <= value <= high:
+        raise OverflowError(f"{what} {value} is outside {low}..{high}")
+    return value
+
+
+def check_text(value, what="a text"):
+    """`value` (bytes) when it holds no NUL byte, which would end it early in C."""
+    if isinstance(value, (bytes, bytearray)) and 0 in value:
+        raise ValueError(f"{what} cannot hold a NUL byte: {bytes(value)!r}")
+    return value
+
+
+def _wrap(function, result, arguments):
+    numbers = [(i, *_RANGES[k]) for i, k in enumerate(arguments) if k in _RANGES]
+    texts = [i for i, k in enumerate(arguments) if k == "text"]
+    name = function.__name__
+
+    def unchecked(*values):
+        with lock:
             del _pending[:]
-            raise KoltraError(number)
+            value = function(*values)
+            if result == "host_string":
+                value = host_text(value)
+            number = _pending[0] if _pending else 0
+            del _pending[:]
+        if number:
+            raise runtime_error(number)
         return value
 
-    call.__name__ = function.__name__
+    def call(*values):
+        for i, low, high in numbers:
+            if i < len(values) and type(values[i]) is int and not low <= values[i] <= high:
+                check_number(values[i], low, high, f"argument {i + 1} of {name}")
+        for i in texts:
+            if i < len(values) and type(values[i]) is bytes and 0 in values[i]:
+                check_text(values[i], f"argument {i + 1} of {name}")
+        return unchecked(*values)
+
+    call.__name__ = name
     call.raw = function
+    # For callers that checked the arguments themselves (the Table methods).
+    call.unchecked = unchecked
     return call
 
 
 class _Exports:
     """Every export of both libraries, by name (the bridge's WEP as VTSS_WEP): texts go
-    in and come out as bytes, host strings are freed, runtime errors raise KoltraError."""
+    in and come out as bytes, host strings are freed, runtime errors raise KoltraError.
+    Numbers outside 16 or 32 bits raise OverflowError, texts with a NUL byte ValueError."""
 
     def __init__(self):
         for library_name, name, result, arguments in SIGNATURES:
@@ -128,7 +159,35 @@ class _Exports:
             function.argtypes = [CTYPES[a] for a in arguments]
             if library is koltravtss and name == "WEP":
                 name = "VTSS_WEP"
-            setattr(self, name, _wrap(function, result))
+            setattr(self, name, _wrap(function, result, arguments))
 
 
 exports = _Exports()
+
+
+_errno_location = ctypes.CDLL(None).__errno_location
+_errno_location.restype = ctypes.POINTER(ctypes.c_int)
+_errno_location.argtypes = []
+
+
+def system_errno(value=None):
+    """The C library's errno of this thread, which a failed call of a library left;
+    with `value`, sets it first (0 before a call, to tell its failure apart)."""
+    where = _errno_location()
+    if value is not None:
+        where[0] = value
+    return where[0]
+
+
+def delete_table(box):
+    """Deletes the table whose handle `box` (a c_void_p) holds and sets it to None.
+    Safe from a finalizer: a runtime error is dropped, and a call this thread is in the
+    middle of keeps the errors it has met."""
+    with lock:
+        saved = _pending[:]
+        try:
+            if box.value:
+                koltra.ITABDELETE(ctypes.byref(box))
+        finally:
+            box.value = None
+            _pending[:] = saved
