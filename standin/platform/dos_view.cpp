@@ -380,7 +380,26 @@ int DosCreate(const char *dosName)
     std::string path;
     if (!dosview::hostPath(dosName, true, path))
         return -1;
-    return openResolved(path, O_WRONLY | O_CREAT | O_TRUNC);
+    // Without O_NONBLOCK a FIFO with no reader would keep the writer waiting forever.
+    // Only a regular file, or a character device (/dev/null, /dev/full), takes what a
+    // writer makes; a FIFO, even with a reader, is refused like the rest.
+    const int fd = openResolved(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    int refusal = 0;
+    if (fstat(fd, &st) != 0)
+        refusal = errno;
+    else if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode))
+        refusal = ENXIO;
+    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        refusal = errno;
+    if (refusal != 0) {
+        close(fd);
+        errno = refusal;
+        return -1;
+    }
+    return fd;
 }
 
 int32_t DosRead(int file, void *buffer, uint32_t bytes)

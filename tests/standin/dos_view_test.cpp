@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -211,7 +213,31 @@ TEST(DosView, FilesAreReadAndWrittenByDosName)
     }
     EXPECT_EQ(DosOpen("Q:\\README.TXT", DOS_OPEN_READ), -1);
     EXPECT_EQ(DosCreate("T:\\NOFOLDER\\X.TXT"), -1);
-    EXPECT_EQ(DosCreate(tree.dos("SUB").c_str()), -1);
+
+    // Creating never waits, and takes only what keeps what is written.
+    const int reader = open(tree.host("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    struct Creation {
+        const char *name;
+        int error;  // 0: created
+    } creations[] = {
+        {"T:\\PIPE", ENXIO},  // a FIFO, even with a reader
+        {"T:\\SUB", EISDIR},
+        {"C:\\DEV\\NULL", 0},
+    };
+    for (const Creation &c : creations) {
+        SCOPED_TRACE(c.name);
+        errno = 0;
+        const int fd = DosCreate(c.name);
+        EXPECT_EQ(fd >= 0, c.error == 0);
+        if (fd >= 0)
+            DosClose(fd);
+        else
+            EXPECT_EQ(errno, c.error);
+    }
+    close(reader);
+    errno = 0;
+    EXPECT_EQ(DosCreate(tree.dos("PIPE").c_str()), -1);  // and without a reader
+    EXPECT_EQ(errno, ENXIO);
 }
 
 }  // namespace
