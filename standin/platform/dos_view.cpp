@@ -159,6 +159,11 @@ bool parseName(const char *dosName, int &drive, std::vector<std::string> &parts,
     }
     if (!drives[drive].mapped)
         return false;
+    // DOS reads "NAME." as NAME, a name without an extension: one final dot of the
+    // last component is dropped ("\." and ".." stay what they are).
+    if (!last && name.size() >= 2 && name.back() == '.' && !isSeparator(name[name.size() - 2]) &&
+        name[name.size() - 2] != '.')
+        name.remove_suffix(1);
     if (last) {
         size_t cut = name.size();
         while (cut > 0 && !isSeparator(name[cut - 1]))

@@ -65,6 +65,11 @@ TEST(DosView, NamesResolveWithoutRegardToCase)
         {"T:\\readme.TXT", 1, "README.TXT"},   // an existing one is found
         {"T:\\sub\\NEW.TXT", 1, "Sub/NEW.TXT"},
         {"T:\\nofolder\\x.txt", 1, "-"},
+        {"T:\\README.TXT.", 0, "README.TXT"},  // one final dot is dropped, as DOS does
+        {"T:\\Sub\\inner.txt.", 0, "Sub/inner.txt"},
+        {"T:\\NEWFILE.", 1, "NEWFILE"},
+        {"T:\\README.TXT..", 0, "-"},
+        {"T:\\Sub\\.", 0, "Sub"},
         {"T:\\README.TXT\\x", 0, "-"},
         {"Q:\\x", 0, "-"},  // no folder for Q:
         {"1:\\x", 0, "-"},
