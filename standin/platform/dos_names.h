@@ -54,6 +54,11 @@ bool locateFolder(const char *dosName, Location &where);
 // lookup.
 bool hostPath(const char *dosName, bool create, std::string &path, struct stat *st = nullptr);
 
+// The DOS name of an absolute host path, through the drive whose folder holds it (the
+// longest folder, C: on a tie): "/usr/bin" is "C:\usr\bin" while C: is "/". Taken as
+// spelled, without asking the host. False for a relative path or one no drive holds.
+bool dosNameOf(std::string_view hostPath, std::string &dosName);
+
 }  // namespace dosview
 
 #endif

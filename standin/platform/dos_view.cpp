@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "platform/dos_names.h"
 
 namespace {
@@ -80,35 +82,44 @@ struct Loader {
 // The current drive and its directory below the drive's folder ("" at the root,
 // otherwise "a/b" in host spelling). The longest folder holding the working directory
 // wins, C: on a tie; C: at its root when none holds it or it cannot be read.
+// The drive whose folder holds the absolute host path (the longest folder wins, C: on a
+// tie), and the path below that folder ("" at its root, otherwise "a/b"); -1 when no
+// drive holds it.
+int driveHolding(std::string_view path, std::string *rest)
+{
+    int best = -1;
+    size_t bestLength = 0;
+    for (int d = 0; d < kDrives; ++d) {
+        if (!drives[d].mapped)
+            continue;
+        const std::string &f = drives[d].folder;
+        const bool holds = path.size() >= f.size() && path.compare(0, f.size(), f) == 0 &&
+                           (path.size() == f.size() || path[f.size()] == '/');
+        if (!holds)
+            continue;
+        if (best < 0 || f.size() > bestLength || (f.size() == bestLength && d == 'C' - 'A')) {
+            best = d;
+            bestLength = f.size();
+        }
+    }
+    if (best >= 0 && rest) {
+        std::string_view below = path.substr(std::min(path.size(), bestLength + 1));
+        while (!below.empty() && below.back() == '/')
+            below.remove_suffix(1);
+        *rest = std::string(below);
+    }
+    return best;
+}
+
 int currentDrive(std::string *rest)
 {
     char buffer[PATH_MAX];
-    int best = 'C' - 'A';
-    size_t bestLength = 0;
-    bool found = false;
-    if (getcwd(buffer, sizeof buffer) && buffer[0] == '/') {
-        const std::string_view cwd(buffer);
-        for (int d = 0; d < kDrives; ++d) {
-            if (!drives[d].mapped)
-                continue;
-            const std::string &f = drives[d].folder;
-            const bool holds = cwd.size() >= f.size() && cwd.compare(0, f.size(), f) == 0 &&
-                               (cwd.size() == f.size() || cwd[f.size()] == '/');
-            if (!holds)
-                continue;
-            const bool better = !found || f.size() > bestLength || (f.size() == bestLength && d == 'C' - 'A');
-            if (better) {
-                best = d;
-                bestLength = f.size();
-                found = true;
-            }
-        }
-        if (found && rest)
-            *rest = cwd.size() > bestLength ? std::string(cwd.substr(bestLength + 1)) : std::string();
-    }
-    if (!found && rest)
+    int found = -1;
+    if (getcwd(buffer, sizeof buffer) && buffer[0] == '/')
+        found = driveHolding(buffer, rest);
+    if (found < 0 && rest)
         rest->clear();
-    return best;
+    return found < 0 ? 'C' - 'A' : found;
 }
 
 // Pushes the components of `path` (separated by "\" or "/") onto `parts`, dropping
@@ -281,6 +292,23 @@ try {
     return true;
 } catch (...) {  // out of memory
     errno = ENOMEM;
+    return false;
+}
+
+bool dosNameOf(std::string_view hostPath, std::string &dosName)
+try {
+    if (hostPath.empty() || hostPath[0] != '/')
+        return false;
+    std::string rest;
+    const int drive = driveHolding(hostPath, &rest);
+    if (drive < 0)
+        return false;
+    dosName = std::string(1, static_cast<char>('A' + drive)) + ":\\" + rest;
+    for (char &c : dosName)
+        if (c == '/')
+            c = '\\';
+    return true;
+} catch (...) {  // out of memory
     return false;
 }
 
