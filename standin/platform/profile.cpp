@@ -127,6 +127,28 @@ Parsed parse(std::string_view text, const Line &line)
     return p;
 }
 
+// Names for a list, first of each name without regard to case, gathered only until
+// they fill the caller's buffer of `limit` bytes: past that the list is cut anyway, so a
+// file of many thousands of names costs no more than the buffer holds.
+class NameList {
+public:
+    explicit NameList(size_t limit) : limit_(limit) {}
+    bool full() const { return bytes_ >= limit_; }
+    void add(std::string_view name)
+    {
+        if (!full() && seen_.insert(folded(name)).second) {
+            names_.push_back(name);
+            bytes_ += name.size() + 1;
+        }
+    }
+    const std::vector<std::string_view> &names() const { return names_; }
+
+private:
+    size_t limit_, bytes_ = 0;
+    std::unordered_set<std::string> seen_;  // the names listed, upper-cased
+    std::vector<std::string_view> names_;
+};
+
 // Where a section and a key stand in the text (the first of each name).
 struct Place {
     bool sectionFound = false;
@@ -137,17 +159,16 @@ struct Place {
     bool keyFound = false;
     Line keyLine;
     Parsed key;
-    std::vector<std::string_view> keyNames;  // with `listKeys`: the keys, first of each name
 };
 
-Place locate(std::string_view text, std::string_view section, std::string_view key, bool listKeys)
+// With `keyNames`, the keys of the section are listed into it instead of a key found.
+Place locate(std::string_view text, std::string_view section, std::string_view key, NameList *keyNames = nullptr)
 {
     Place place;
     place.sectionEnd = text.size();
     LineReader lines(text);
     Line line;
     bool inside = false;
-    std::unordered_set<std::string> seen;  // with `listKeys`: the names listed, upper-cased
     while (lines.next(line)) {
         // Only lines that may open a section or hold a key need parsing.
         const Parsed parsed = parse(text, line);
@@ -163,32 +184,30 @@ Place locate(std::string_view text, std::string_view section, std::string_view k
         } else if (inside && parsed.kind == Parsed::kKey) {
             place.hasKeyLine = true;
             place.lastKeyLine = line;
-            if (!place.keyFound && sameName(parsed.name, key)) {
+            if (keyNames) {
+                keyNames->add(parsed.name);
+                if (keyNames->full())
+                    break;
+            } else if (!place.keyFound && sameName(parsed.name, key)) {
                 place.keyFound = true;
                 place.keyLine = line;
                 place.key = parsed;
-                if (!listKeys)
-                    break;  // a read needs nothing more
+                break;  // a read or a write needs nothing more
             }
-            if (listKeys && seen.insert(folded(parsed.name)).second)
-                place.keyNames.push_back(parsed.name);
         }
     }
     return place;
 }
 
-std::vector<std::string_view> sectionNames(std::string_view text)
+void listSections(std::string_view text, NameList &names)
 {
-    std::vector<std::string_view> names;
-    std::unordered_set<std::string> seen;  // the names listed, upper-cased
     LineReader lines(text);
     Line line;
-    while (lines.next(line)) {
+    while (!names.full() && lines.next(line)) {
         const Parsed parsed = parse(text, line);
-        if (parsed.kind == Parsed::kSection && seen.insert(folded(parsed.name)).second)
-            names.push_back(parsed.name);
+        if (parsed.kind == Parsed::kSection)
+            names.add(parsed.name);
     }
-    return names;
 }
 
 // ---- Results into the caller's buffer ------------------------------------------------
@@ -462,7 +481,7 @@ std::string_view lineEnd(std::string_view text)
 // The text after the change; false when nothing changes.
 bool edit(const std::string &text, std::string_view section, const char *key, const char *value, std::string &out)
 {
-    const Place place = locate(text, section, key ? trim(key) : std::string_view(), false);
+    const Place place = locate(text, section, key ? trim(key) : std::string_view());
     if (!key) {
         if (!place.sectionFound)
             return false;
@@ -524,12 +543,15 @@ int GetPrivateProfileString(const char *section, const char *key, const char *de
         return 0;
     std::string path, text;
     const bool readable = resolve(fileName, false, path) && readFile(path, text);
-    if (!section)
-        return copyList(readable ? sectionNames(text) : std::vector<std::string_view>(), buffer, size);
-    const Place place = readable ? locate(text, trim(section), key ? trim(key) : std::string_view(), !key)
-                                 : Place();
-    if (!key)
-        return copyList(place.keyNames, buffer, size);
+    if (!section || !key) {
+        NameList names(static_cast<size_t>(size));
+        if (readable && !section)
+            listSections(text, names);
+        else if (readable)
+            locate(text, trim(section), std::string_view(), &names);
+        return copyList(names.names(), buffer, size);
+    }
+    const Place place = readable ? locate(text, trim(section), trim(key)) : Place();
     if (place.keyFound)
         return copyText(place.key.value, buffer, size);
     std::string_view fallback = defaultValue ? std::string_view(defaultValue) : std::string_view();
