@@ -437,11 +437,16 @@ KOLTRA_API HostString SYSINFO(int16_t code);
    file, section or key is missing. A file name without a folder lives in the Windows
    directory. Null pointers are passed on with their profile meaning: a null section
    gives the section names and a null key the key names of the section, each followed
-   by a 0 byte. */
+   by a 0 byte. A file over 16 MB is not read (""). */
 KOLTRA_API HostString INIFILEGETSTRING(const char *file, const char *section, const char *key);
 /* Writes `value` under `key` in `section`, creating the file, section or key as needed
-   and keeping every other line as it was; a null value deletes the key and a null key
-   the section. -1 when written, else 0 (0 also for a folder that does not exist).
+   and keeping every other line as it was (new lines end as the file's lines do); a null
+   value deletes the key and a null key the section. Writers of one file, in any
+   process, take turns, so none loses another's keys; the file keeps its owner, mode
+   and links, and a symbolic link is written through. -1 when written, else 0 with
+   errno telling why: a folder that does not exist (ENOENT), a file the caller may not
+   write or that no one may (EACCES), a folder or FIFO (EISDIR, ENXIO), a file over
+   16 MB (EFBIG), a full disk (ENOSPC), a name or value that cannot be written (EINVAL).
    A file name containing WIN.INI, in any case, tells every registered window of the
    change (WM_WININICHANGE with the section), whether or not the write succeeded. */
 KOLTRA_API int16_t INIFILEPUTSTRING(const char *file, const char *section, const char *key, const char *value);
