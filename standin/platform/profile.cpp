@@ -410,9 +410,13 @@ bool replaceFile(const std::string &path, std::string_view text, const struct st
     }
     // After the owner: changing it clears the set-id bits.
     ok = ok && fchmod(fd, st.st_mode & 07777) == 0 && writeAll(fd, text, 0) && fsync(fd) == 0;
+    // A failed close (the last bytes not written) gives its own reason; otherwise the
+    // reason of the first failure stands.
     const int saved = errno;
-    ok = close(fd) == 0 && ok;
-    errno = ok ? errno : saved;
+    if (close(fd) != 0 && ok)
+        ok = false;
+    else if (!ok)
+        errno = saved;
     ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
         const int reason = errno;
