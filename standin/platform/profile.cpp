@@ -427,14 +427,23 @@ bool replaceFile(const std::string &path, std::string_view text, const struct st
 }
 
 // Rewrites the open file in place: for a file with several links, a file in a folder
-// that takes no new file, a file whose owner a new file could not keep. The room is
-// reserved first, so that a full disk refuses the write before a byte changes.
+// that takes no new file, a file whose owner a new file could not keep. What grows the
+// file is written first, past its old end: a full disk or a size limit refuses it
+// there, the file is cut back, and no byte of the old content has changed. Then the old
+// bytes are overwritten where they lie, which takes no new room.
 bool rewriteInPlace(int fd, std::string_view text, const struct stat &st)
 {
-    if (static_cast<off_t>(text.size()) > st.st_size &&
-        fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(text.size())) != 0 && errno != EOPNOTSUPP)
+    const auto old = static_cast<size_t>(st.st_size);
+    if (text.size() > old && !writeAll(fd, text.substr(old), st.st_size)) {
+        const int reason = errno;
+        if (ftruncate(fd, st.st_size) != 0) {
+            // Nothing more can be done: the old content is whole, with bytes after it.
+        }
+        errno = reason;
         return false;
-    return writeAll(fd, text, 0) && ftruncate(fd, static_cast<off_t>(text.size())) == 0 && fsync(fd) == 0;
+    }
+    return writeAll(fd, text.substr(0, std::min(old, text.size())), 0) &&
+           (text.size() >= old || ftruncate(fd, static_cast<off_t>(text.size())) == 0) && fsync(fd) == 0;
 }
 
 // Opens the file a write changes, creating it when `mayCreate`, and locks it for

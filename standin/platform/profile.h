@@ -54,9 +54,9 @@ PLATFORM_API int GetPrivateProfileString(const char *section, const char *key, c
    The file is replaced as a whole (a temporary file beside it, "<name>.~wr", written,
    given the file's owner and mode, then renamed), so it is never left half written.
    A symbolic link is written through to the file it names (a dangling one creates it).
-   The file is rewritten in place instead, after reserving its room, when it has other
-   hard links, when its folder takes no new file, or when a new file could not keep its
-   owner.
+   The file is rewritten in place instead when it has other hard links, when its folder
+   takes no new file, or when a new file could not keep its owner; what grows the file
+   is written first, so that a full disk refuses the write before any old byte changes.
    Nonzero on success. 0, with nothing written and errno set, for a null section or file
    name, a folder that does not exist, a file that is not a regular file, that the
    caller may not write or that has no write permission for anyone (the DOS read-only

@@ -2,6 +2,8 @@
 // a write leaves in the file, line by line, and what it does to the file as a file:
 // rights, owner, links, writers at once.
 #include <errno.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -339,6 +341,36 @@ TEST(Profile, WritesFollowTheWritersRights)
               0);
     EXPECT_EQ(d.read("ROOTS.INI"), "[S]\nk=1\n");
     EXPECT_EQ(d.listing(), "MINE.INI ROOTS.INI WINDOWS");
+}
+
+TEST(Profile, AWriteThatCannotBeMadeLeavesTheFileAsItWas)
+{
+    // Files may not grow past 64 bytes in the child (as on a full disk, writes past
+    // that fail): whether the file is replaced or, having two links, rewritten in
+    // place, the write gives 0 with the reason and leaves the file and folder as they
+    // were.
+    Drive d;
+    const std::string before = "[S]\nk=1\n";
+    d.write("A.INI", before);
+    d.write("LINKED.INI", before);
+    std::filesystem::create_hard_link(d.host("LINKED.INI"), d.host("OTHER.INI"));
+    for (const char *name : {"A.INI", "LINKED.INI"}) {
+        SCOPED_TRACE(name);
+        const std::string file = d.dos(name);
+        EXPECT_EQ(inChild(false,
+                          [&] {
+                              signal(SIGXFSZ, SIG_IGN);
+                              const struct rlimit limit = {64, 64};
+                              setrlimit(RLIMIT_FSIZE, &limit);
+                              errno = 0;
+                              const int r = WritePrivateProfileString("S", "k", std::string(100, 'v').c_str(),
+                                                                      file.c_str());
+                              return r == 0 && errno == EFBIG ? 0 : 1;
+                          }),
+                  0);
+        EXPECT_EQ(d.read(name), before);
+    }
+    EXPECT_EQ(d.listing(), "A.INI LINKED.INI OTHER.INI WINDOWS");
 }
 
 TEST(Profile, FilesPastSixteenMegabytesAreRefused)
