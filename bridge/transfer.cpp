@@ -7,6 +7,7 @@
 #include <locale.h>
 
 #include "bridge/vtss.h"
+#include "table/table_frame.h"
 #include "text/convert.h"
 
 namespace koltra::bridge {
@@ -74,11 +75,12 @@ int16_t setMaxDecimalsFromSheet(int16_t decimals) { return decimalsSetting = dec
 
 int16_t maxDecimalsFromSheet() { return decimalsSetting; }
 
-void copyTableToSheet(int32_t sheet, uint32_t options, ProgressCallback progress, const Table &table)
+bool copyTableToSheet(int32_t sheet, uint32_t options, ProgressCallback progress, const Table &table,
+                      KoltraTable handle)
 {
     const uint16_t lines = table.lines(), columns = table.columns();
     if (lines == 0)
-        return;
+        return true;
     const Vtss &v = vtss();
     call(v.setColumns, sheet, columns);
     call(v.setRows, sheet, lines);
@@ -101,7 +103,8 @@ void copyTableToSheet(int32_t sheet, uint32_t options, ProgressCallback progress
     Progress steps(lines, static_cast<int16_t>(options & 0xFFFF), progress);
     const bool numbers = options & kNumbers;
     for (uint32_t b = 1; b <= lines; ++b) {
-        steps.at(b);
+        if (steps.at(b) && !frame::isLive(handle))
+            return false;
         const auto row = static_cast<uint16_t>(b);
         for (uint32_t i = 1; i <= columns; ++i) {
             const auto c = static_cast<uint16_t>(i);
@@ -112,6 +115,7 @@ void copyTableToSheet(int32_t sheet, uint32_t options, ProgressCallback progress
                 call(v.setText, sheet, row, c, cellBytes(table, row, c));
         }
     }
+    return true;
 }
 
 uint16_t copySheetToTable(int32_t sheet, int16_t stepCount, ProgressCallback progress, Table &table)

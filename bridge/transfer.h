@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "koltra_abi.h"
 #include "table/table.h"
 
 namespace koltra::bridge {
@@ -24,13 +25,18 @@ using ProgressCallback = void (*)(uint32_t step);
 
 // Copies lines 1..lines() of the table into the sheet (nothing at all for a table
 // without lines), sizing the sheet to the table first. Statuses are not looked at: a
-// cell the sheet refuses is left out.
-void copyTableToSheet(int32_t sheet, uint32_t options, ProgressCallback progress, const Table &table);
+// cell the sheet refuses is left out. The copy lets messages through at its progress
+// steps, and a window procedure may then delete the table: after each step the copy
+// looks at `handle` (the table's) and, when it names no live table any more, stops at
+// once without touching the table again and gives false.
+bool copyTableToSheet(int32_t sheet, uint32_t options, ProgressCallback progress, const Table &table,
+                      KoltraTable handle);
 
 // Makes the table as large as the sheet's last row and column and copies every
 // non-empty cell; a number 0 stays empty, other numbers become text with
 // maxDecimalsFromSheet decimals (which goes back to -1 afterwards). Gives the rows
-// copied; 0, with the table and the decimals untouched, for an empty sheet.
+// copied; 0, with the table and the decimals untouched, for an empty sheet. The table
+// is a new one no program has a handle of yet, so no window procedure can delete it.
 uint16_t copySheetToTable(int32_t sheet, int16_t steps, ProgressCallback progress, Table &table);
 
 // True for a text that reads as a plain decimal number: an optional sign followed by at
@@ -52,13 +58,14 @@ uint16_t sheetColumnWidth(int16_t longest);
 class Progress {
 public:
     Progress(uint32_t total, int16_t steps, ProgressCallback callback);
-    // Called at each line from 1 on.
-    void at(uint32_t line)
+    // Called at each line from 1 on; true when a step was taken there.
+    bool at(uint32_t line)
     {
-        if (line >= threshold_) {
-            callback_(++step_);
-            threshold_ += stride_;
-        }
+        if (line < threshold_)
+            return false;
+        callback_(++step_);
+        threshold_ += stride_;
+        return true;
     }
 
 private:

@@ -16,7 +16,9 @@ void toSheet(KoltraTable h, int32_t sheet, uint32_t options, BusyCursor cursor)
 {
     frame::onTable(h, [&](Table &t) {
         BusyScope busy(cursor);
-        copyTableToSheet(sheet, options, progressStep, t);
+        // A window procedure run at a step deleted the table: as for a dead handle.
+        if (!copyTableToSheet(sheet, options, progressStep, t, h))
+            frame::raise(frame::kErrorBadHandle);
     });
 }
 

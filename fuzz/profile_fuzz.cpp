@@ -4,7 +4,8 @@
 //  - a write that fails leaves the file as it was;
 //  - a write keeps every other line byte for byte: setting a value changes at most one
 //    line (the key's, up to its "=" unchanged) and adds only the key's line, the
-//    section's header and a line break for a last line without one; deleting a key
+//    section's header and a line break for a last line without one, each ending as
+//    the file's first line does; deleting a key
 //    takes out one key line, deleting a section a run of lines opening with a header;
 //  - the value written reads back (without blanks around it and matching quotes, as
 //    values are read), and writing it again leaves the file's bytes alone.
@@ -142,7 +143,11 @@ void checkSetValue(const std::string &before, const std::string &after, const st
     const Change c = compare(a, b);
     const size_t changedA = a.size() - c.front - c.back;
     fuzz::check(changedA <= 1, "setting a value changed more than one line");
-    const std::string header = "[" + trim(section) + "]\r\n", keyLine = trim(key) + "=" + value + "\r\n";
+    // New lines end as the file's first line does; CR LF when it has no line break.
+    std::string eol = a.empty() ? "" : a[0].substr(content(a[0]).size());
+    if (eol.empty())
+        eol = "\r\n";
+    const std::string header = "[" + trim(section) + "]" + eol, keyLine = trim(key) + "=" + value + eol;
     for (size_t i = c.front; i < b.size() - c.back; ++i) {
         const std::string &line = b[i];
         bool allowed = line == header || line == keyLine;
@@ -150,7 +155,7 @@ void checkSetValue(const std::string &before, const std::string &after, const st
             const std::string &old = a[c.front];
             const std::string oldText = content(old), oldBreak = old.substr(oldText.size());
             const size_t eq = oldText.find('=');
-            allowed = allowed || (oldBreak.empty() && line == old + "\r\n") ||
+            allowed = allowed || (oldBreak.empty() && line == old + eol) ||
                       (eq != std::string::npos && line.compare(0, eq + 1, oldText, 0, eq + 1) == 0 &&
                        line.size() >= oldBreak.size() && line.compare(line.size() - oldBreak.size(), oldBreak.size(), oldBreak) == 0);
         }

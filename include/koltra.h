@@ -32,7 +32,9 @@ KOLTRA_API const KoltraExport *KoltraExportTable(uint16_t *count);
 /* ---- Tables: creation, cells, measures, the chain ---- */
 
 /* A new table of `lines` lines and `columns` columns, all cells empty. lines = 0 gives
-   a table with only its title line. 0 when the table itself cannot be allocated; when
+   a table with only its title line. Both counts are unsigned 16-bit (-2 columns is
+   65534); 65535 columns (-1) is more than a line holds and gives 0. 0 when the table
+   itself cannot be allocated; when
    only its array of lines is refused, a live table of 0 lines and no title line, whose
    cells read empty and ignore writes (ITABGETNUMLINES tells; delete it as usual). */
 KOLTRA_API KoltraTable ITABNEW(int16_t lines, int16_t columns);
@@ -169,8 +171,10 @@ KOLTRA_API KoltraTable ITABREADFIXEDRECLENFILE(const char *fileName, const char 
    each followed by CR LF; mode 1 the binary table file (lines 1..n, columns 1..m);
    other modes leave the file empty. When the disk is full the user is asked to free
    space and retry, or the application ends (runtime error 17). 0 on success; -1 when
-   the file cannot be created or written, or mode 1 meets a cell over 255 bytes (the
-   file is then not touched). */
+   the file cannot be created or written (a folder, a FIFO, a socket: only regular files
+   and character devices are written, and the call never waits), when the handle names
+   no table (runtime error 420 too), or mode 1 meets a cell over 255 bytes (the file is
+   then not touched). */
 KOLTRA_API int16_t ITABWRITE(KoltraTable table, const char *fileName, int16_t mode, int16_t reserved);
 
 /* ---- Tables: from texts and the environment ---- */
@@ -433,11 +437,16 @@ KOLTRA_API HostString SYSINFO(int16_t code);
    file, section or key is missing. A file name without a folder lives in the Windows
    directory. Null pointers are passed on with their profile meaning: a null section
    gives the section names and a null key the key names of the section, each followed
-   by a 0 byte. */
+   by a 0 byte. A file over 16 MB is not read (""). */
 KOLTRA_API HostString INIFILEGETSTRING(const char *file, const char *section, const char *key);
 /* Writes `value` under `key` in `section`, creating the file, section or key as needed
-   and keeping every other line as it was; a null value deletes the key and a null key
-   the section. -1 when written, else 0 (0 also for a folder that does not exist).
+   and keeping every other line as it was (new lines end as the file's lines do); a null
+   value deletes the key and a null key the section. Writers of one file, in any
+   process, take turns, so none loses another's keys; the file keeps its owner, mode
+   and links, and a symbolic link is written through. -1 when written, else 0 with
+   errno telling why: a folder that does not exist (ENOENT), a file the caller may not
+   write or that no one may (EACCES), a folder or FIFO (EISDIR, ENXIO), a file over
+   16 MB (EFBIG), a full disk (ENOSPC), a name or value that cannot be written (EINVAL).
    A file name containing WIN.INI, in any case, tells every registered window of the
    change (WM_WININICHANGE with the section), whether or not the write succeeded. */
 KOLTRA_API int16_t INIFILEPUTSTRING(const char *file, const char *section, const char *key, const char *value);

@@ -1,5 +1,6 @@
 #include "system/profile_strings.h"
 
+#include <cerrno>
 #include <cstdint>
 
 #include "platform/profile.h"
@@ -35,8 +36,12 @@ bool putProfileString(const char *file, const char *section, const char *key, co
 {
     const bool written = WritePrivateProfileString(section, key, value, file) != 0;
     // The message carries the section name's address (0 for none), as wide as a pointer.
-    if (file && namesWinIni(file))
+    // The windows it reaches must not change the reason a failed write left in errno.
+    if (file && namesWinIni(file)) {
+        const int reason = errno;
         SendMessage(HWND_BROADCAST, WM_WININICHANGE, 0, reinterpret_cast<intptr_t>(section));
+        errno = reason;
+    }
     return written;
 }
 

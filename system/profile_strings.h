@@ -21,7 +21,8 @@ String profileString(const char *file, const char *section, const char *key);
 // Writes the value (a null value deletes the key, a null key the section; see
 // platform/profile.h). When the upper-cased file name contains "WIN.INI", every window
 // is then sent WM_WININICHANGE with the section, whether or not the write succeeded.
-// True when the write succeeded.
+// True when the write succeeded; when it failed, errno holds the reason (see
+// platform/profile.h), whatever the notified windows did.
 bool putProfileString(const char *file, const char *section, const char *key, const char *value);
 
 // True when the name, upper-cased, contains "WIN.INI" anywhere ("oldwin.ini" does).

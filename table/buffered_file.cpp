@@ -66,13 +66,15 @@ void BufferedFile::fill()
     if (handle_ == -1 || !buffer_)
         return;
     const int32_t n = DosRead(handle_, buffer_, capacity_);
-    if (n < 0) {
-        // A failed read ends the file here.
+    if (n <= 0) {
+        // A failed read ends the file here, and so does a read of nothing: a file cut
+        // while it is read, or one whose content is shorter than its size (files of
+        // /proc and /sys), has no more lines, however large its size said it was.
         nextFilePos_ = fileSize_;
         return;
     }
     lastIndex_ = n - 1;
-    if (mode_ == kTextReading && (n == 0 || buffer_[n - 1] != kLineFeed)) {
+    if (mode_ == kTextReading && buffer_[n - 1] != kLineFeed) {
         if (static_cast<uint32_t>(n) < capacity_) {
             // The end of the file: its last line gets its line feed in the spare byte.
             buffer_[n] = kLineFeed;

@@ -8,7 +8,8 @@
 // be read only when it and its line feed fit in the buffer; a longer one ends the read
 // and sets lineTooLong(). A line is the bytes before a LF, less a CR right before the
 // LF; any other byte, a lone CR, a 0 byte or a Ctrl-Z included, is text. A file ending
-// in LF has no empty line after it. Raw reading (for binary files) fills without any
+// in LF has no empty line after it. A read of 0 bytes ends the file, whatever its size
+// said when it was opened. Raw reading (for binary files) fills without any
 // of this and is used through windowAt.
 //
 // Writing. Records gather in the buffer and go to the file in large blocks. A block

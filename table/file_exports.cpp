@@ -62,6 +62,9 @@ KoltraTable ITABREADFIXEDRECLENFILE(const char *fileName, const char *columnTemp
 
 int16_t ITABWRITE(KoltraTable table, const char *fileName, int16_t mode, int16_t)
 {
+    // A dead handle must not read as success (0): nothing was written.
+    if (!frame::tableOrRaise(table))
+        return -1;
     return frame::onTable(table, [&](Table &t) { return writeTableFile(fileName, mode, t); });
 }
 

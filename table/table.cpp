@@ -110,6 +110,12 @@ void Table::redimension(uint16_t lines, uint16_t columns)
 
 bool Table::makeLines(uint16_t lines, uint16_t columns)
 {
+    if (columns > kMostColumns) {
+        // A table whose every put would be ignored is refused whole instead.
+        releaseLines();
+        lines_ = columns_ = spareSlots_ = 0;
+        return false;
+    }
     bool hadLines = lines_ > 0;
     releaseLines();
     spareSlots_ = 0;

@@ -115,6 +115,9 @@ public:
     // Lines are 16-bit numbers.
     static constexpr uint32_t kMaxLines = 65535;
 
+    // A line block counts its cells (columns 0..columns()) in 16 bits.
+    static constexpr uint16_t kMostColumns = 65534;
+
     uint16_t lines() const { return lines_; }
     uint16_t columns() const { return columns_; }
     uint16_t spareSlots() const { return spareSlots_; }

@@ -15,10 +15,12 @@ uint16_t Table::copyLines(const Table &source, uint16_t sourceFirst, uint16_t fi
     // count of 0 would end before line 0: nothing is inserted or copied then.
     const uint16_t last = static_cast<uint16_t>(first + count - 1);
     const bool endsBeforeLineZero = first == 0 && count == 0;
+    bool grown = true;
     if (!endsBeforeLineZero && last > lines_)
-        insertLines(static_cast<uint16_t>(lines_ + 1), static_cast<uint16_t>(last - lines_));
-    // On success this is `last`; if the table could not grow, the lines it has.
-    const uint16_t result = lines_;
+        grown = insertLines(static_cast<uint16_t>(lines_ + 1), static_cast<uint16_t>(last - lines_));
+    // The line count; 0 when the table could not grow, so that a copy that stopped short
+    // never reads as done (the lines it has are still copied).
+    const uint16_t result = grown ? lines_ : 0;
 
     if (first <= lines_)
         blankLines(first, count);

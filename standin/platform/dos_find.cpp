@@ -67,14 +67,34 @@ bool wildcardMatch(std::string_view pattern, std::string_view name)
     return p == pattern.size();
 }
 
-// A pattern ending in ".*" also matches what its part before the dot matches, as DOS
-// lets "*.*" find names without an extension.
+// One part of a name (before or after its dot) against the same part of a pattern:
+// a "?" at the part's end may also match no character, as DOS pads each part with
+// blanks that "?" matches.
+bool partMatch(std::string_view pattern, std::string_view part)
+{
+    for (;;) {
+        if (wildcardMatch(pattern, part))
+            return true;
+        if (pattern.empty() || pattern.back() != '?')
+            return false;
+        pattern.remove_suffix(1);
+    }
+}
+
+// A pattern against a name as DOS matches them: besides the plain match, each is taken
+// as a name part and an extension (split at its last dot; a name without a dot has an
+// empty extension), matched part by part. So "*.*" and "README.*" find names without
+// an extension, "*." finds only those, and "README?.TXT" finds README.TXT.
 bool dosMatch(std::string_view pattern, std::string_view name)
 {
     if (wildcardMatch(pattern, name))
         return true;
-    return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
-           wildcardMatch(pattern.substr(0, pattern.size() - 2), name);
+    const size_t patternDot = pattern.rfind('.'), nameDot = name.rfind('.');
+    if (patternDot == std::string_view::npos)
+        return nameDot == std::string_view::npos && partMatch(pattern, name);
+    const std::string_view nameStem = name.substr(0, nameDot);
+    const std::string_view extension = nameDot == std::string_view::npos ? std::string_view() : name.substr(nameDot + 1);
+    return partMatch(pattern.substr(0, patternDot), nameStem) && partMatch(pattern.substr(patternDot + 1), extension);
 }
 
 uint8_t attributesOf(std::string_view name, const struct stat &st)

@@ -4,7 +4,8 @@
 // A DOS name is taken apart lexically first: an optional drive letter and colon, then
 // components separated by "\" or "/". Empty components and "." are dropped, ".." drops
 // the component before it and stops at the drive's root. A relative name starts from
-// its drive's current directory. Only then is the host asked: the whole path with one
+// its drive's current directory. One final dot of the last component is dropped, as
+// DOS reads "NOEXT." as NOEXT. Only then is the host asked: the whole path with one
 // stat when every component exists as spelled, otherwise component by component, each
 // matched without regard to case when its spelling is not found.
 #ifndef KOLTRA_PLATFORM_DOS_NAMES_H
@@ -52,6 +53,11 @@ bool locateFolder(const char *dosName, Location &where);
 // leads to (left alone for a new last component), so that a caller needs no second
 // lookup.
 bool hostPath(const char *dosName, bool create, std::string &path, struct stat *st = nullptr);
+
+// The DOS name of an absolute host path, through the drive whose folder holds it (the
+// longest folder, C: on a tie): "/usr/bin" is "C:\usr\bin" while C: is "/". Taken as
+// spelled, without asking the host. False for a relative path or one no drive holds.
+bool dosNameOf(std::string_view hostPath, std::string &dosName);
 
 }  // namespace dosview
 

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "platform/dos_names.h"
 
 namespace {
@@ -80,35 +82,44 @@ struct Loader {
 // The current drive and its directory below the drive's folder ("" at the root,
 // otherwise "a/b" in host spelling). The longest folder holding the working directory
 // wins, C: on a tie; C: at its root when none holds it or it cannot be read.
+// The drive whose folder holds the absolute host path (the longest folder wins, C: on a
+// tie), and the path below that folder ("" at its root, otherwise "a/b"); -1 when no
+// drive holds it.
+int driveHolding(std::string_view path, std::string *rest)
+{
+    int best = -1;
+    size_t bestLength = 0;
+    for (int d = 0; d < kDrives; ++d) {
+        if (!drives[d].mapped)
+            continue;
+        const std::string &f = drives[d].folder;
+        const bool holds = path.size() >= f.size() && path.compare(0, f.size(), f) == 0 &&
+                           (path.size() == f.size() || path[f.size()] == '/');
+        if (!holds)
+            continue;
+        if (best < 0 || f.size() > bestLength || (f.size() == bestLength && d == 'C' - 'A')) {
+            best = d;
+            bestLength = f.size();
+        }
+    }
+    if (best >= 0 && rest) {
+        std::string_view below = path.substr(std::min(path.size(), bestLength + 1));
+        while (!below.empty() && below.back() == '/')
+            below.remove_suffix(1);
+        *rest = std::string(below);
+    }
+    return best;
+}
+
 int currentDrive(std::string *rest)
 {
     char buffer[PATH_MAX];
-    int best = 'C' - 'A';
-    size_t bestLength = 0;
-    bool found = false;
-    if (getcwd(buffer, sizeof buffer) && buffer[0] == '/') {
-        const std::string_view cwd(buffer);
-        for (int d = 0; d < kDrives; ++d) {
-            if (!drives[d].mapped)
-                continue;
-            const std::string &f = drives[d].folder;
-            const bool holds = cwd.size() >= f.size() && cwd.compare(0, f.size(), f) == 0 &&
-                               (cwd.size() == f.size() || cwd[f.size()] == '/');
-            if (!holds)
-                continue;
-            const bool better = !found || f.size() > bestLength || (f.size() == bestLength && d == 'C' - 'A');
-            if (better) {
-                best = d;
-                bestLength = f.size();
-                found = true;
-            }
-        }
-        if (found && rest)
-            *rest = cwd.size() > bestLength ? std::string(cwd.substr(bestLength + 1)) : std::string();
-    }
-    if (!found && rest)
+    int found = -1;
+    if (getcwd(buffer, sizeof buffer) && buffer[0] == '/')
+        found = driveHolding(buffer, rest);
+    if (found < 0 && rest)
         rest->clear();
-    return best;
+    return found < 0 ? 'C' - 'A' : found;
 }
 
 // Pushes the components of `path` (separated by "\" or "/") onto `parts`, dropping
@@ -159,6 +170,11 @@ bool parseName(const char *dosName, int &drive, std::vector<std::string> &parts,
     }
     if (!drives[drive].mapped)
         return false;
+    // DOS reads "NAME." as NAME, a name without an extension: one final dot of the
+    // last component is dropped ("\." and ".." stay what they are).
+    if (!last && name.size() >= 2 && name.back() == '.' && !isSeparator(name[name.size() - 2]) &&
+        name[name.size() - 2] != '.')
+        name.remove_suffix(1);
     if (last) {
         size_t cut = name.size();
         while (cut > 0 && !isSeparator(name[cut - 1]))
@@ -279,6 +295,23 @@ try {
     return false;
 }
 
+bool dosNameOf(std::string_view hostPath, std::string &dosName)
+try {
+    if (hostPath.empty() || hostPath[0] != '/')
+        return false;
+    std::string rest;
+    const int drive = driveHolding(hostPath, &rest);
+    if (drive < 0)
+        return false;
+    dosName = std::string(1, static_cast<char>('A' + drive)) + ":\\" + rest;
+    for (char &c : dosName)
+        if (c == '/')
+            c = '\\';
+    return true;
+} catch (...) {  // out of memory
+    return false;
+}
+
 bool hostPath(const char *dosName, bool create, std::string &path, struct stat *st)
 try {
     int drive;
@@ -380,7 +413,26 @@ int DosCreate(const char *dosName)
     std::string path;
     if (!dosview::hostPath(dosName, true, path))
         return -1;
-    return openResolved(path, O_WRONLY | O_CREAT | O_TRUNC);
+    // Without O_NONBLOCK a FIFO with no reader would keep the writer waiting forever.
+    // Only a regular file, or a character device (/dev/null, /dev/full), takes what a
+    // writer makes; a FIFO, even with a reader, is refused like the rest.
+    const int fd = openResolved(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    int refusal = 0;
+    if (fstat(fd, &st) != 0)
+        refusal = errno;
+    else if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode))
+        refusal = ENXIO;
+    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        refusal = errno;
+    if (refusal != 0) {
+        close(fd);
+        errno = refusal;
+        return -1;
+    }
+    return fd;
 }
 
 int32_t DosRead(int file, void *buffer, uint32_t bytes)

@@ -62,9 +62,11 @@ enum { DOS_SEEK_SET = 0, DOS_SEEK_CUR = 1, DOS_SEEK_END = 2 };
 /* Opens an existing file; a handle, or -1 (errno tells why). A folder is refused
    (EISDIR), and for reading anything but a regular file (ENXIO: a FIFO, a socket, a
    device), which could keep a reader waiting forever. Opening never waits for the
-   other end of a FIFO. DosCreate takes devices as they are (writing to /dev/full). */
+   other end of a FIFO. */
 PLATFORM_API int DosOpen(const char *dosName, int access);
-/* Creates a file, or empties an existing one, for writing; a handle, or -1. */
+/* Creates a file, or empties an existing one, for writing; a handle, or -1. Never waits:
+   a regular file or a character device (/dev/null, /dev/full) is taken; a FIFO (with a
+   reader or not), a socket or a block device is refused (ENXIO), a folder (EISDIR). */
 PLATFORM_API int DosCreate(const char *dosName);
 /* Reads up to `bytes`; the count read (0 at the end), or -1 (errno tells why). */
 PLATFORM_API int32_t DosRead(int file, void *buffer, uint32_t bytes);

@@ -14,6 +14,9 @@ extern "C" {
 #endif
 
 /* The environment as it is now, in the order of `environ`, read afresh at each call.
+   PATH in host form ("/usr/bin:/bin", a value starting with "/") is shown in DOS form,
+   each folder through the drive that holds it, separated by ";" ("C:\usr\bin;C:\bin");
+   folders no drive holds are left out. Any other value is shown as it is.
    The block belongs to the platform: it stays valid and unchanged until the next call
    of GetDOSEnvironment, which replaces it; the caller never frees it. Never null (an
    empty block when memory is short). */

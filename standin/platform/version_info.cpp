@@ -16,7 +16,8 @@
 //    +20). The resource tree has three levels, type / name / language, each a 16-byte
 //    directory header (named and id entry counts at +12 and +14) and 8-byte entries
 //    (id, offset; the offset's high bit marks a subdirectory); the leaf is a data entry
-//    holding the data's address and size.
+//    holding the data's address and size. The tree is read within the section that
+//    holds its start; the data, wherever a section holds it.
 //  - Version nodes: NE as the 16-bit layout; PE with a type word after the two length
 //    words (1 = text) and UTF-16 keys and texts, a text's value length counting
 //    characters.
@@ -231,20 +232,28 @@ struct Section {
     uint32_t address, virtualSize, rawSize, rawOffset;
 };
 
-// The file offset of n bytes at a relative virtual address, when they all lie in the
-// file's raw data of one section.
-bool fileOffset(const std::vector<Section> &sections, uint32_t rva, uint64_t n, uint64_t &offset)
+// The first section whose raw data in the file holds all n bytes at a relative virtual
+// address; null when none does.
+const Section *sectionHolding(const std::vector<Section> &sections, uint32_t rva, uint64_t n)
 {
     for (const Section &s : sections) {
         if (rva < s.address)
             continue;
         uint64_t into = rva - s.address;
-        if (into < s.rawSize && n <= s.rawSize - into) {
-            offset = uint64_t(s.rawOffset) + into;
-            return true;
-        }
+        if (into < s.rawSize && n <= s.rawSize - into)
+            return &s;
     }
-    return false;
+    return nullptr;
+}
+
+// The file offset of n bytes at a relative virtual address, when they all lie in the
+// file's raw data of one section.
+bool fileOffset(const std::vector<Section> &sections, uint32_t rva, uint64_t n, uint64_t &offset)
+{
+    const Section *s = sectionHolding(sections, rva, n);
+    if (s)
+        offset = uint64_t(s->rawOffset) + (rva - s->address);
+    return s != nullptr;
 }
 
 bool findPeResource(const Image &image, uint64_t header, RawResource &out)
@@ -269,6 +278,8 @@ bool findPeResource(const Image &image, uint64_t header, RawResource &out)
         directoryCount < 3 || !image.read32(optional + directoriesAt + 2 * 8, resourceRva) || resourceRva == 0)
         return false;
 
+    if (sectionCount == 0)
+        return false;  // nothing holds the tree
     std::vector<uint8_t> raw(size_t(sectionCount) * 40);
     if (!image.read(optional + optionalSize, raw.data(), raw.size()))
         return false;
@@ -278,30 +289,38 @@ bool findPeResource(const Image &image, uint64_t header, RawResource &out)
         sections[i] = {get32(s + 12), get32(s + 8), get32(s + 16), get32(s + 20)};
     }
 
+    // The tree lies in the section that holds its start, which is looked up once: a
+    // lookup per read would cost the section count for each of up to 131070 entries.
+    const Section *home = sectionHolding(sections, resourceRva, 16);
+    if (!home)
+        return false;
+    const uint64_t treeStart = uint64_t(home->rawOffset) + (resourceRva - home->address);
+    const uint64_t treeRoom = home->rawSize - (resourceRva - home->address);  // the section's bytes from the tree on
     // Reads at an offset into the resource tree.
-    auto treeRead32 = [&](uint64_t at, uint32_t &v) {
-        uint64_t offset;
-        return resourceRva + at <= 0xFFFFFFFFu && fileOffset(sections, uint32_t(resourceRva + at), 4, offset) &&
-               image.read32(offset, v);
-    };
-    auto treeRead16 = [&](uint64_t at, uint16_t &v) {
-        uint64_t offset;
-        return resourceRva + at <= 0xFFFFFFFFu && fileOffset(sections, uint32_t(resourceRva + at), 2, offset) &&
-               image.read16(offset, v);
-    };
-    // Entry i of the directory at `dir`: its id word and offset word; false past the
-    // directory's entries.
-    auto entry = [&](uint64_t dir, uint32_t i, uint32_t &id, uint32_t &target) {
+    auto treeRead32 = [&](uint64_t at, uint32_t &v) { return at + 4 <= treeRoom && image.read32(treeStart + at, v); };
+    auto treeRead16 = [&](uint64_t at, uint16_t &v) { return at + 2 <= treeRoom && image.read16(treeStart + at, v); };
+    // The number of entries of the directory at `dir`.
+    auto entries = [&](uint64_t dir) -> uint32_t {
         uint16_t named, ids;
-        return treeRead16(dir + 12, named) && treeRead16(dir + 14, ids) && i < uint32_t(named) + ids &&
-               treeRead32(dir + 16 + 8 * uint64_t(i), id) && treeRead32(dir + 20 + 8 * uint64_t(i), target);
+        return treeRead16(dir + 12, named) && treeRead16(dir + 14, ids) ? uint32_t(named) + ids : 0;
+    };
+    // Entry i of the directory at `dir`, which the caller knows to have it: its id word
+    // and offset word.
+    auto entryAt = [&](uint64_t dir, uint32_t i, uint32_t &id, uint32_t &target) {
+        return treeRead32(dir + 16 + 8 * uint64_t(i), id) && treeRead32(dir + 20 + 8 * uint64_t(i), target);
+    };
+    auto entry = [&](uint64_t dir, uint32_t i, uint32_t &id, uint32_t &target) {
+        return i < entries(dir) && entryAt(dir, i, id, target);
     };
 
     // The tree is walked exactly three levels deep, so an entry that leads back to a
-    // directory already seen cannot make the walk go round: it ends it.
+    // directory already seen cannot make the walk go round: it ends it. The types are
+    // counted once, and their entries read in order, so that the reads go through the
+    // file's window in turn.
     uint32_t id = 0, target = 0;
     bool found = false;
-    for (uint32_t i = 0; entry(0, i, id, target); ++i) {
+    const uint32_t types = entries(0);
+    for (uint32_t i = 0; i < types && entryAt(0, i, id, target); ++i) {
         if (id == 16) {
             found = true;
             break;

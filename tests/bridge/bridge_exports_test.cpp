@@ -356,6 +356,42 @@ TEST_F(BridgeExports, BadTablesAndSheets)
     EXPECT_EQ(ITABGETNUMLINES(back), 0);
 }
 
+// A window procedure that deletes the table being copied when its message comes.
+KoltraTable *doomed = nullptr;
+int32_t deletingProc(uint16_t, uint16_t message, uint16_t, intptr_t)
+{
+    if (message == WM_USER && doomed)
+        ITABDELETE(doomed);
+    return 0;
+}
+
+TEST_F(BridgeExports, ATableDeletedByAWindowProcedureStopsTheCopy)
+{
+    const uint16_t deleter = PlatformRegisterWindow("Deleter", deletingProc);
+    struct Case {
+        const char *name;
+        void (*copy)(KoltraTable, int32_t);
+    } cases[] = {{"ITABCOPYTOVTSS", ITABCOPYTOVTSS},
+                 {"ITABCOPYDATATOVTSS", ITABCOPYDATATOVTSS},
+                 {"ITABTOVTSS", [](KoltraTable t, int32_t s) { ITABTOVTSS(t, s, 0x100000); }}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VtssFreeSheet(sheet);
+        sheet = VtssNewSheet();
+        table = numbered(80, 2);  // steps every 10 lines; the first lets the message through
+        doomed = &table;
+        PostMessage(deleter, WM_USER, 0, 0);
+        c.copy(table, sheet);
+        EXPECT_EQ(table, nullptr);  // deleted on the way
+        EXPECT_EQ(lastError(), 420);  // and the copy stopped as for a dead handle
+        EXPECT_EQ(cellText(9, 2), "9.2");
+        EXPECT_EQ(cellText(10, 1), "");  // nothing read after the step
+        EXPECT_EQ(GetCapture(), 0);
+    }
+    doomed = nullptr;
+    PlatformDestroyWindow(deleter);
+}
+
 TEST_F(BridgeExports, TablesCrossBetweenTheLibraries)
 {
     table = numbered(2, 2);

@@ -107,7 +107,7 @@ int main(void)
         back = ITABREAD(name, 1, 0);
         CHECK(back != NULL && ITABGETNUMLINES(back) == 3);
         CHECK(textIs(ITABGET(back, 2, 1), "b;c"));
-        CHECK(ITABWRITE(NULL, name, 1, 0) == 0 && HostTakeError() == 420);
+        CHECK(ITABWRITE(NULL, name, 1, 0) == -1 && HostTakeError() == 420);  /* nothing written */
         remove(name + 2);
         ITABDELETE(&back);
         ITABDELETE(&parts);

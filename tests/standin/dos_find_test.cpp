@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -77,7 +78,7 @@ TEST(DosFind, PatternsAndMasks)
         {"T:\\*.*", 0x08, ""},  // no volume labels
         {"T:\\*.*", 0x3F, ""},
         {"T:\\*.txt", 0x21, "DATA.TXT README.TXT data.txt link.txt locked.txt old.txt"},
-        {"T:\\????.TXT", 0x21, "DATA.TXT data.txt link.txt"},
+        {"T:\\????.TXT", 0x21, "DATA.TXT data.txt link.txt old.txt"},  // "?" at a part's end: 0 or 1
         {"T:\\e*", 0x21, "empty.dat"},
         {"T:\\*E*.*", 0x21, "AutoExec.Bat README.TXT empty.dat locked.txt"},
         {"T:\\README.*", 0x21, "README.TXT"},
@@ -120,6 +121,38 @@ TEST(DosFind, PatternsAndMasks)
     EXPECT_EQ(DosFindFirst(nullptr, 0x21, buffer), nullptr);
     EXPECT_EQ(DosFindNext(nullptr, buffer), -1);
     DosFindClose(nullptr);
+}
+
+TEST(DosFind, NamesWithoutAnExtensionAsDosSeesThem)
+{
+    Tree tree;
+    mkdir(tree.host("plain").c_str(), 0755);
+    for (const char *name : {"NOEXT", "README.TXT", "READ.ME", "archive.tar.gz"})
+        dos_tree::writeFile(tree.host(std::string("plain/") + name), "x");
+    struct Case {
+        const char *pattern;
+        std::string expected;
+    } cases[] = {
+        {"*.", "NOEXT"},  // names without an extension only
+        {"*.*", "NOEXT READ.ME README.TXT archive.tar.gz"},
+        {"README?.TXT", "README.TXT"},
+        {"READ????.???", "READ.ME README.TXT"},
+        {"NOEXT.???", "NOEXT"},
+        {"?????", "NOEXT"},
+        {"??????", "NOEXT"},
+        {"????", ""},
+        {"*.gz", "archive.tar.gz"},
+        {"*.tar.*", "archive.tar.gz"},
+        {"archive.???", ""},  // the extension is after the last dot
+        {"NOEXT.", "NOEXT"},  // without wildcards: the final dot is dropped
+        {"noext.", "NOEXT"},
+        {"README.TXT.", "README.TXT"},
+        {"NOEXT..", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(names(findAll(tree.dos(std::string("PLAIN\\") + c.pattern), 0x21)), c.expected);
+    }
 }
 
 TEST(DosFind, EntriesDescribeTheirTargets)

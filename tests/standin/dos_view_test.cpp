@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -63,6 +65,11 @@ TEST(DosView, NamesResolveWithoutRegardToCase)
         {"T:\\readme.TXT", 1, "README.TXT"},   // an existing one is found
         {"T:\\sub\\NEW.TXT", 1, "Sub/NEW.TXT"},
         {"T:\\nofolder\\x.txt", 1, "-"},
+        {"T:\\README.TXT.", 0, "README.TXT"},  // one final dot is dropped, as DOS does
+        {"T:\\Sub\\inner.txt.", 0, "Sub/inner.txt"},
+        {"T:\\NEWFILE.", 1, "NEWFILE"},
+        {"T:\\README.TXT..", 0, "-"},
+        {"T:\\Sub\\.", 0, "Sub"},
         {"T:\\README.TXT\\x", 0, "-"},
         {"Q:\\x", 0, "-"},  // no folder for Q:
         {"1:\\x", 0, "-"},
@@ -211,7 +218,31 @@ TEST(DosView, FilesAreReadAndWrittenByDosName)
     }
     EXPECT_EQ(DosOpen("Q:\\README.TXT", DOS_OPEN_READ), -1);
     EXPECT_EQ(DosCreate("T:\\NOFOLDER\\X.TXT"), -1);
-    EXPECT_EQ(DosCreate(tree.dos("SUB").c_str()), -1);
+
+    // Creating never waits, and takes only what keeps what is written.
+    const int reader = open(tree.host("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    struct Creation {
+        const char *name;
+        int error;  // 0: created
+    } creations[] = {
+        {"T:\\PIPE", ENXIO},  // a FIFO, even with a reader
+        {"T:\\SUB", EISDIR},
+        {"C:\\DEV\\NULL", 0},
+    };
+    for (const Creation &c : creations) {
+        SCOPED_TRACE(c.name);
+        errno = 0;
+        const int fd = DosCreate(c.name);
+        EXPECT_EQ(fd >= 0, c.error == 0);
+        if (fd >= 0)
+            DosClose(fd);
+        else
+            EXPECT_EQ(errno, c.error);
+    }
+    close(reader);
+    errno = 0;
+    EXPECT_EQ(DosCreate(tree.dos("PIPE").c_str()), -1);  // and without a reader
+    EXPECT_EQ(errno, ENXIO);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/environment.h"
 #include "platform/messages.h"
+#include "support/temp_drive.h"
 
 extern char **environ;
 
@@ -97,7 +98,9 @@ TEST(GetDOSEnvironment, TextsOfEnvironInOrderEndedByAnEmptyText)
     const char *p = block;
     for (; *p; p += std::strlen(p) + 1, ++e) {
         ASSERT_NE(*e, nullptr);
-        EXPECT_STREQ(p, *e);
+        if (std::strncmp(*e, "PATH=/", 6) != 0) {  // shown in DOS form, below
+            EXPECT_STREQ(p, *e);
+        }
     }
     EXPECT_EQ(*e, nullptr);
     // A change shows at the next call, not in the block already handed out.
@@ -106,6 +109,45 @@ TEST(GetDOSEnvironment, TextsOfEnvironInOrderEndedByAnEmptyText)
     for (p = GetDOSEnvironment(); *p; p += std::strlen(p) + 1)
         found = found || std::strcmp(p, "KOLTRA_TEST_BLOCK=x=y") == 0;
     EXPECT_FALSE(found);
+}
+
+// The PATH text of the block.
+std::string blockPath()
+{
+    for (const char *p = GetDOSEnvironment(); *p; p += std::strlen(p) + 1)
+        if (std::strncmp(p, "PATH=", 5) == 0)
+            return p + 5;
+    return "<none>";
+}
+
+TEST(GetDOSEnvironment, PathInHostFormIsShownInDosForm)
+{
+    const char *old = std::getenv("PATH");
+    const std::string saved = old ? old : "";
+    temp_drive::Drive drive('W');
+    struct Case {
+        std::string path, shown;
+    } cases[] = {
+        {"/usr/bin:/bin", "C:\\usr\\bin;C:\\bin"},
+        {"/usr/local/bin/:/", "C:\\usr\\local\\bin;C:\\"},
+        {"/usr/bin::.:relative:/bin", "C:\\usr\\bin;C:\\bin"},  // no DOS name reaches a relative one
+        {drive.root() + "/WINDOWS:/usr/bin", "W:\\WINDOWS;C:\\usr\\bin"},  // the drive holding it
+        {"C:\\DOS;C:\\WINDOWS", "C:\\DOS;C:\\WINDOWS"},  // DOS form already
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        setenv("PATH", c.path.c_str(), 1);
+        EXPECT_EQ(blockPath(), c.shown);
+    }
+    // When C: is another folder, host folders outside every drive are left out.
+    setenv("KOLTRA_DRIVE_C", drive.root().c_str(), 1);
+    DosViewReload();
+    setenv("PATH", ("/usr/bin:" + drive.root() + "/WINDOWS/SYSTEM").c_str(), 1);
+    EXPECT_EQ(blockPath(), "C:\\WINDOWS\\SYSTEM");  // C: wins the tie with W:
+    unsetenv("KOLTRA_DRIVE_C");
+    DosViewReload();
+    setenv("PATH", saved.c_str(), 1);
 }
 
 }  // namespace

@@ -1,9 +1,20 @@
-// Profile files: how values are found, how lists of names are cut to the buffer, and
-// what a write leaves in the file, line by line.
+// Profile files: how values are found, how lists of names are cut to the buffer, what
+// a write leaves in the file, line by line, and what it does to the file as a file:
+// rights, owner, links, writers at once.
+#include <errno.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/profile.h"
 #include "support/temp_drive.h"
@@ -135,12 +146,16 @@ TEST(Profile, WritesKeepEveryOtherLine)
         // again changes nothing (keeping both widened the line at every write).
         {"[A]\nx= \t1\n", "A", "x", "  2", 1, "[A]\nx=  2\n"},
         {"[A]\nx=  2\n", "A", "x", "  2", 1, "[A]\nx=  2\n"},
-        // A new key after the section's last key line, a new section at the end.
-        {"[A]\nx=1\n\n; tail\n[B]\n", "A", "n", "v", 1, "[A]\nx=1\nn=v\r\n\n; tail\n[B]\n"},
-        {"[A]\n; c\n[B]\n", "A", " n ", "v", 1, "[A]\nn=v\r\n; c\n[B]\n"},
-        {"[A]\nx=1", "A", "y", "2", 1, "[A]\nx=1\r\ny=2\r\n"},
-        {"[A]\nx=1", "N", "k", "v", 1, "[A]\nx=1\r\n[N]\r\nk=v\r\n"},
-        {"[A]\n", "N", "k", "", 1, "[A]\n[N]\r\nk=\r\n"},
+        // A new key after the section's last key line, a new section at the end; new
+        // lines end as the file's first line does, CR LF in a new file or one of one line.
+        {"[A]\nx=1\n\n; tail\n[B]\n", "A", "n", "v", 1, "[A]\nx=1\nn=v\n\n; tail\n[B]\n"},
+        {"[A]\n; c\n[B]\n", "A", " n ", "v", 1, "[A]\nn=v\n; c\n[B]\n"},
+        {"[A]\nx=1", "A", "y", "2", 1, "[A]\nx=1\ny=2\n"},
+        {"[A]\nx=1", "N", "k", "v", 1, "[A]\nx=1\n[N]\nk=v\n"},
+        {"[A]\n", "N", "k", "", 1, "[A]\n[N]\nk=\n"},
+        {"[A]\r\nx=1\n", "A", "y", "2", 1, "[A]\r\nx=1\ny=2\r\n"},
+        {"[A]\rx=1", "N", "k", "v", 1, "[A]\rx=1\r[N]\rk=v\r"},
+        {"[A]", "A", "k", "v", 1, "[A]\r\nk=v\r\n"},
         {std::nullopt, "N", "k", "v", 1, "[N]\r\nk=v\r\n"},
         // Deleting a key, a section; deleting what is not there touches nothing.
         {"[A]\nx=1\ny=2\n", "A", "x", nullptr, 1, "[A]\ny=2\n"},
@@ -194,6 +209,191 @@ TEST(Profile, WhereFilesAre)
     EXPECT_TRUE(std::filesystem::is_symlink(d.host("link.ini")));
     EXPECT_EQ(d.read("real.ini"), "[S]\nk=2\n");
     EXPECT_EQ(std::filesystem::status(d.host("real.ini")).permissions(), std::filesystem::perms(0640));
+}
+
+// Runs `body` in a child process as the user nobody when the tests run as root (so that
+// the file system's rights apply), as the current user otherwise; its exit status.
+template <class Body>
+int inChild(bool asNobody, Body body)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (asNobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(99);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+TEST(Profile, WritersAtOnceLoseNothing)
+{
+    constexpr int kWriters = 40, kKeys = 50;
+    Drive d;
+    const std::string file = d.dos("SHARED.INI");
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            int failures = 0;
+            for (int k = 0; k < kKeys; ++k) {
+                const std::string key = "w" + std::to_string(w) + "k" + std::to_string(k);
+                failures += WritePrivateProfileString(w % 2 ? "odd" : "even", key.c_str(), key.c_str(),
+                                                      file.c_str()) == 0;
+            }
+            _exit(failures == 0 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer's call failed";
+    }
+    int missing = 0;
+    for (int w = 0; w < kWriters; ++w)
+        for (int k = 0; k < kKeys; ++k) {
+            const std::string key = "w" + std::to_string(w) + "k" + std::to_string(k);
+            char buffer[32];
+            const int n = GetPrivateProfileString(w % 2 ? "odd" : "even", key.c_str(), "", buffer, sizeof buffer,
+                                                  file.c_str());
+            missing += std::string(buffer, static_cast<size_t>(n)) != key;
+        }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(d.listing(), "SHARED.INI WINDOWS");  // no temporary left behind
+}
+
+TEST(Profile, WritesKeepTheFilesRightsOwnerAndLinks)
+{
+    Drive d;
+    namespace fs = std::filesystem;
+    // A file no one may write (the DOS read-only attribute) is refused, even to root.
+    d.write("RO.INI", "[S]\nk=1\n");
+    fs::permissions(d.host("RO.INI"), fs::perms(0444));
+    errno = 0;
+    EXPECT_EQ(WritePrivateProfileString("S", "k", "2", d.dos("RO.INI").c_str()), 0);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(d.read("RO.INI"), "[S]\nk=1\n");
+
+    // A hard link stays one file with two names.
+    d.write("A.INI", "[S]\nk=1\n");
+    fs::create_hard_link(d.host("A.INI"), d.host("B.INI"));
+    EXPECT_NE(WritePrivateProfileString("S", "k", "2", d.dos("A.INI").c_str()), 0);
+    EXPECT_EQ(d.read("B.INI"), "[S]\nk=2\n");
+    EXPECT_EQ(fs::hard_link_count(d.host("A.INI")), 2u);
+
+    // A dangling symbolic link: the file is made where it points, the link stays.
+    fs::create_symlink("TARGET.INI", d.host("DANGLING.INI"));
+    EXPECT_NE(WritePrivateProfileString("S", "k", "v", d.dos("DANGLING.INI").c_str()), 0);
+    EXPECT_TRUE(fs::is_symlink(d.host("DANGLING.INI")));
+    EXPECT_EQ(d.read("TARGET.INI"), "[S]\r\nk=v\r\n");
+
+    // A FIFO is no profile file, and a write to it does not wait for a reader.
+    ASSERT_EQ(mkfifo(d.host("PIPE.INI").c_str(), 0644), 0);
+    errno = 0;
+    EXPECT_EQ(WritePrivateProfileString("S", "k", "v", d.dos("PIPE.INI").c_str()), 0);
+    EXPECT_EQ(errno, ENXIO);
+
+    // A temporary left by a writer that was killed is taken over.
+    d.write("C.INI", "[S]\nk=1\n");
+    d.write("C.INI.~wr", "half writ");
+    EXPECT_NE(WritePrivateProfileString("S", "k", "2", d.dos("C.INI").c_str()), 0);
+    EXPECT_FALSE(d.exists("C.INI.~wr"));
+    EXPECT_EQ(d.read("C.INI"), "[S]\nk=2\n");
+
+    if (geteuid() != 0)
+        return;  // the rest needs another owner than the writer
+    // The owner and mode stay when root writes another user's file.
+    d.write("OWNED.INI", "[S]\nk=1\n");
+    ASSERT_EQ(chown(d.host("OWNED.INI").c_str(), 65534, 65534), 0);
+    fs::permissions(d.host("OWNED.INI"), fs::perms(0640));
+    EXPECT_NE(WritePrivateProfileString("S", "k", "2", d.dos("OWNED.INI").c_str()), 0);
+    struct stat st {};
+    ASSERT_EQ(stat(d.host("OWNED.INI").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(d.read("OWNED.INI"), "[S]\nk=2\n");
+}
+
+TEST(Profile, WritesFollowTheWritersRights)
+{
+    // As a user who owns a file in a folder where it may not create files: the file is
+    // rewritten in place. A file that user may not write is refused and left alone.
+    Drive d;
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    namespace fs = std::filesystem;
+    fs::permissions(d.root(), fs::perms(0755));
+    d.write("MINE.INI", "[S]\nk=1\n");
+    ASSERT_EQ(chown(d.host("MINE.INI").c_str(), 65534, 65534), 0);
+    d.write("ROOTS.INI", "[S]\nk=1\n");
+    fs::permissions(d.host("ROOTS.INI"), fs::perms(0644));
+    const std::string mine = d.dos("MINE.INI"), roots = d.dos("ROOTS.INI");
+    EXPECT_EQ(inChild(true, [&] { return WritePrivateProfileString("S", "k", "22", mine.c_str()) != 0 ? 0 : 1; }), 0);
+    EXPECT_EQ(d.read("MINE.INI"), "[S]\nk=22\n");
+    EXPECT_EQ(inChild(true, [&] {
+                  errno = 0;
+                  const int r = WritePrivateProfileString("S", "k", "2", roots.c_str());
+                  return r == 0 && errno == EACCES ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(d.read("ROOTS.INI"), "[S]\nk=1\n");
+    EXPECT_EQ(d.listing(), "MINE.INI ROOTS.INI WINDOWS");
+}
+
+TEST(Profile, AWriteThatCannotBeMadeLeavesTheFileAsItWas)
+{
+    // Files may not grow past 64 bytes in the child (as on a full disk, writes past
+    // that fail): whether the file is replaced or, having two links, rewritten in
+    // place, the write gives 0 with the reason and leaves the file and folder as they
+    // were.
+    Drive d;
+    const std::string before = "[S]\nk=1\n";
+    d.write("A.INI", before);
+    d.write("LINKED.INI", before);
+    std::filesystem::create_hard_link(d.host("LINKED.INI"), d.host("OTHER.INI"));
+    for (const char *name : {"A.INI", "LINKED.INI"}) {
+        SCOPED_TRACE(name);
+        const std::string file = d.dos(name);
+        EXPECT_EQ(inChild(false,
+                          [&] {
+                              signal(SIGXFSZ, SIG_IGN);
+                              const struct rlimit limit = {64, 64};
+                              setrlimit(RLIMIT_FSIZE, &limit);
+                              errno = 0;
+                              const int r = WritePrivateProfileString("S", "k", std::string(100, 'v').c_str(),
+                                                                      file.c_str());
+                              return r == 0 && errno == EFBIG ? 0 : 1;
+                          }),
+                  0);
+        EXPECT_EQ(d.read(name), before);
+    }
+    EXPECT_EQ(d.listing(), "A.INI LINKED.INI OTHER.INI WINDOWS");
+}
+
+TEST(Profile, FilesPastSixteenMegabytesAreRefused)
+{
+    Drive d;
+    d.write("BIG.INI", "[S]\nk=1\n");
+    ASSERT_EQ(truncate(d.host("BIG.INI").c_str(), (16 << 20) + 1), 0);  // sparse
+    char buffer[16];
+    errno = 0;
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "d", buffer, sizeof buffer, d.dos("BIG.INI").c_str()), 1);
+    EXPECT_STREQ(buffer, "d");
+    EXPECT_EQ(errno, EFBIG);
+    errno = 0;
+    EXPECT_EQ(WritePrivateProfileString("S", "k", "2", d.dos("BIG.INI").c_str()), 0);
+    EXPECT_EQ(errno, EFBIG);
+    struct stat st {};
+    ASSERT_EQ(stat(d.host("BIG.INI").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, (16 << 20) + 1);
+    EXPECT_LT(st.st_blocks, 64);  // still sparse: nothing was written
+    // At the limit it is still read.
+    ASSERT_EQ(truncate(d.host("BIG.INI").c_str(), 16 << 20), 0);
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "d", buffer, sizeof buffer, d.dos("BIG.INI").c_str()), 1);
+    EXPECT_STREQ(buffer, "1");
 }
 
 }  // namespace

@@ -222,8 +222,11 @@ inline File neFile(const Bytes &resource, unsigned shift = 4)
 }
 
 // A PE32 or PE32+ file with one section, .rsrc, holding the resource tree
-// version / id 1 / language 0x0409 and the resource.
-inline File peFile(const Bytes &resource, bool wide64)
+// version / id 1 / language 0x0409 and the resource. `moreSections` empty sections
+// (no raw data) come before .rsrc in the section table, and `moreTypes` resource
+// types (id 3, leading nowhere) before the version type, as a hostile file would have
+// them: at most 65535 sections in all, and 131070 types (half named, half by id).
+inline File peFile(const Bytes &resource, bool wide64, uint32_t moreSections = 0, uint32_t moreTypes = 0)
 {
     File f;
     f.newHeader = 0x40;
@@ -234,7 +237,7 @@ inline File peFile(const Bytes &resource, bool wide64)
     const size_t coff = 0x44;
     const uint32_t optionalSize = wide64 ? 240 : 224;
     put16(b, coff, wide64 ? 0x8664 : 0x14C);
-    put16(b, coff + 2, 1);
+    put16(b, coff + 2, 1 + moreSections);
     put16(b, coff + 16, optionalSize);
     put16(b, coff + 18, 0x2102);
     const size_t optional = coff + 20;
@@ -245,33 +248,47 @@ inline File peFile(const Bytes &resource, bool wide64)
     f.peOptional = optional;
     f.peDirectoryCount = optional + (wide64 ? 108 : 92);
     f.peDirectories = directories;
-    const uint32_t rva = 0x1000, raw = 0x400;
-    f.peSection = optional + optionalSize;
+    const uint32_t rva = 0x1000;
+    const size_t sectionTableEnd = optional + optionalSize + 40 * (size_t(moreSections) + 1);
+    const uint32_t raw = static_cast<uint32_t>(std::max<size_t>(0x400, (sectionTableEnd + 0x1FF) & ~size_t(0x1FF)));
+    for (uint32_t i = 0; i < moreSections; ++i)
+        put32(b, optional + optionalSize + 40 * size_t(i) + 12, 0x100000 + 0x1000 * i);  // address, no raw data
+    f.peSection = optional + optionalSize + 40 * size_t(moreSections);
     b.resize(f.peSection + 40, 0);
     std::copy_n(".rsrc", 5, b.begin() + f.peSection);
 
-    // The resource section: three directories of one entry each, a data entry, data.
+    // The resource section: three directories (the first with every type), a data
+    // entry, data.
     Bytes r;
-    auto directory = [&](size_t at, uint32_t id, uint32_t target) {
-        put16(r, at + 14, 1);
-        put32(r, at + 16, id);
-        put32(r, at + 20, target);
-    };
-    directory(0x00, 16, 0x80000000u | 0x18);
-    directory(0x18, 1, 0x80000000u | 0x30);
-    directory(0x30, 0x0409, 0x48);
-    put32(r, 0x48, rva + 0x58);
-    put32(r, 0x4C, static_cast<uint32_t>(resource.size()));
-    put32(r, 0x50, 1252);
-    r.resize(0x58, 0);
+    const uint32_t types = moreTypes + 1;
+    const uint32_t named = types / 2, ids = types - named;
+    const uint32_t name = 16 + 8 * types, language = name + 0x18, data = language + 0x18;
+    put16(r, 12, named);
+    put16(r, 14, ids);
+    for (uint32_t i = 0; i < moreTypes; ++i) {
+        put32(r, 16 + 8 * size_t(i), 3);
+        put32(r, 20 + 8 * size_t(i), 0x80000000u | name);
+    }
+    put32(r, 16 + 8 * size_t(moreTypes), 16);
+    put32(r, 20 + 8 * size_t(moreTypes), 0x80000000u | name);
+    put16(r, name + 14, 1);
+    put32(r, name + 16, 1);
+    put32(r, name + 20, 0x80000000u | language);
+    put16(r, language + 14, 1);
+    put32(r, language + 16, 0x0409);
+    put32(r, language + 20, data);
+    put32(r, data, rva + data + 0x10);
+    put32(r, data + 4, static_cast<uint32_t>(resource.size()));
+    put32(r, data + 8, 1252);
+    r.resize(data + 0x10, 0);
     r.insert(r.end(), resource.begin(), resource.end());
     pad4(r);
     f.peResources = raw;
-    f.peTypeEntry = raw + 0x10;
-    f.peNameEntry = raw + 0x28;
-    f.peLanguageEntry = raw + 0x40;
-    f.peDataEntry = raw + 0x48;
-    f.resourceData = raw + 0x58;
+    f.peTypeEntry = raw + 16 + 8 * size_t(moreTypes);
+    f.peNameEntry = raw + name + 16;
+    f.peLanguageEntry = raw + language + 16;
+    f.peDataEntry = raw + data;
+    f.resourceData = raw + data + 0x10;
 
     put32(b, directories + 16, rva);
     put32(b, directories + 20, static_cast<uint32_t>(r.size()));

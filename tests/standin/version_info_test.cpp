@@ -445,6 +445,14 @@ TEST(VersionInfo, FilesAreReadByTheirDosNames)
     const Bytes pe = peFile(block32(sampleTree()), true).bytes;
     dos_tree::writeFile(tree.host("Driver.Drv"), std::string(ne.begin(), ne.end()));
     dos_tree::writeFile(tree.host("tool.dll"), std::string(pe.begin(), pe.end()));
+    // A file with no section, and one with 65535 sections and 131070 resource types
+    // (the version last), read by name: the first once read past its headers into
+    // nothing, the second once took half a minute.
+    File bare = peFile(block32(sampleTree()), false);
+    put16(bare.bytes, bare.newHeader + 6, 0);
+    dos_tree::writeFile(tree.host("bare.dll"), std::string(bare.bytes.begin(), bare.bytes.end()));
+    const Bytes crowded = peFile(block32(sampleTree()), false, 65534, 131069).bytes;
+    dos_tree::writeFile(tree.host("crowded.dll"), std::string(crowded.begin(), crowded.end()));
     const Bytes zlib = readFile("/usr/x86_64-w64-mingw32/lib/zlib1.dll");
     struct Case {
         std::string name;
@@ -453,6 +461,8 @@ TEST(VersionInfo, FilesAreReadByTheirDosNames)
         {tree.dos("DRIVER.DRV"), block16(sampleTree())},
         {tree.dos("Tool.DLL"), block16(sampleTree())},
         {"C:\\usr\\x86_64-w64-mingw32\\lib\\ZLIB1.DLL", blockOf(zlib)},
+        {tree.dos("BARE.DLL"), {}},
+        {tree.dos("CROWDED.DLL"), block16(sampleTree())},
         {tree.dos("README.TXT"), {}},  // no executable
         {tree.dos("empty.dat"), {}},
         {tree.dos("missing.dll"), {}},

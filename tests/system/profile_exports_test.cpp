@@ -3,6 +3,7 @@
 // of names, and the change notice for WIN.INI.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -213,6 +214,41 @@ TEST(ProfileExports, ChangesToWinIniAreAnnounced)
     }
     PlatformDestroyWindow(first);
     PlatformDestroyWindow(second);
+}
+
+// A window procedure that changes errno, as any call it makes may.
+int32_t clobberErrno(uint16_t, uint16_t, uint16_t, intptr_t)
+{
+    errno = EINTR;
+    return 0;
+}
+
+TEST(ProfileExports, AFailedWriteLeavesTheReasonInErrno)
+{
+    Drive d;
+    namespace fs = std::filesystem;
+    d.write("RO.INI", "[S]\nk=1\n");
+    fs::permissions(d.host("RO.INI"), fs::perms(0444));
+    d.write("WIN.INI", "[S]\nk=1\n");
+    fs::permissions(d.host("WIN.INI"), fs::perms(0444));
+    fs::create_directory(d.host("FOLDER.INI"));
+    d.write("BIG.INI", "");
+    fs::resize_file(d.host("BIG.INI"), (16 << 20) + 1);
+    const uint16_t window = PlatformRegisterWindow("Clobber", clobberErrno);
+    struct Case {
+        const char *name;
+        int reason;
+    } cases[] = {
+        {"NOFOLDER\\A.INI", ENOENT}, {"RO.INI", EACCES}, {"WIN.INI", EACCES},  // the notice keeps it
+        {"FOLDER.INI", EISDIR},      {"BIG.INI", EFBIG},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        errno = 0;
+        EXPECT_EQ(INIFILEPUTSTRING(d.dos(c.name).c_str(), "S", "k", "2"), 0);
+        EXPECT_EQ(errno, c.reason);
+    }
+    PlatformDestroyWindow(window);
 }
 
 }  // namespace

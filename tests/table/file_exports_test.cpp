@@ -109,15 +109,18 @@ TEST_F(TableFileExports, WriterFailures)
     // A file that cannot be created.
     EXPECT_EQ(ITABWRITE(t, folder.dos("no/such/folder.dat").c_str(), 0, 0), -1);
     EXPECT_EQ(ITABWRITE(t, "Q:\\X.DAT", 0, 0), -1);
+    // A FIFO with no reader: refused at once, not waited on.
+    ASSERT_EQ(mkfifo(folder.host("fifo").c_str(), 0644), 0);
+    EXPECT_EQ(ITABWRITE(t, folder.dos("fifo").c_str(), 0, 0), -1);
     EXPECT_EQ(lastError(), 0);
-    // Zero and stale handles: error 420, result 0, no file made.
+    // Zero and stale handles: error 420, result -1 (nothing was written), no file made.
     KoltraTable stale = make(1, {{"a"}});
     ITABDELETE(&stale);
     stale = make(1, {{"a"}});
     KoltraTable copy = stale;
     ITABDELETE(&copy);
     for (KoltraTable bad : {KoltraTable(nullptr), stale}) {
-        EXPECT_EQ(ITABWRITE(bad, folder.dos("never.dat").c_str(), 0, 0), 0);
+        EXPECT_EQ(ITABWRITE(bad, folder.dos("never.dat").c_str(), 0, 0), -1);
         EXPECT_EQ(lastError(), 420);
         EXPECT_EQ(folder.read("never.dat"), "<missing>");
     }

@@ -170,6 +170,29 @@ TEST_F(FileInfoExports, SystemDirectoryAndPath)
     ITABDELETE(&t);
 }
 
+TEST_F(FileInfoExports, PathInHostFormIsSearched)
+{
+    // PATH as Linux sets it: colon-separated host folders, each reached through the
+    // drive that holds it.
+    dos_tree::Tree tree;
+    const Setting system("KOLTRA_SYSDIR", tree.dos("SUB"));
+    struct Case {
+        std::string path;
+        const char *name;
+        std::string found;
+    } cases[] = {
+        {"/usr/bin", "python3", "C:\\USR\\BIN\\PYTHON3"},
+        {"/nonexistent:relative::" + tree.root() + "/Sub/Deeper:" + tree.root() + "/", "readme.txt",
+         tree.dos("README.TXT")},
+        {"/nonexistent", "readme.txt", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        const Setting path("PATH", c.path);
+        EXPECT_EQ(take(FILEFINDPATH(c.name)), c.found);
+    }
+}
+
 TEST_F(FileInfoExports, NotFound)
 {
     const int32_t tablesBefore = ITABUSED();

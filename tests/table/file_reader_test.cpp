@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 
 #include "platform/platform.h"
 #include "support/temp_folder.h"
+#include "table/buffered_file.h"
 #include "table/table.h"
 #include "text/fields.h"
 #include "text/positions.h"
@@ -208,12 +210,15 @@ TEST(ReadTextFile, BinaryTableFiles)
 TEST(ReadTextFile, HeaderAnnouncingTheLargestTableOnANineByteFile)
 {
     TempFolder folder;
-    const std::string name = folder.write("big.tab", std::string("\xCB\x1A\xFF\xFF\xFF\xFF\xFF\x00\x00", 9));
+    const std::string name = folder.write("big.tab", std::string("\xCB\x1A\xFF\xFE\xFF\xFF\xFF\x00\x00", 9));
     Table t;
     EXPECT_EQ(koltra::readTextFile(name.c_str(), 1, 0, t), 65535);
-    EXPECT_EQ(t.columns(), 65535);
+    EXPECT_EQ(t.columns(), 65534);
     EXPECT_EQ(t.line(1), nullptr);  // nothing was read, nothing was allocated
     EXPECT_EQ(t.line(65535), nullptr);
+    // 65535 columns is more than a line holds: no table whose cells could not be kept.
+    const std::string wider = folder.write("wider.tab", std::string("\xCB\x1A\xFF\xFF\xFF\x01\x00\x00\x00", 9));
+    EXPECT_EQ(koltra::readTextFile(wider.c_str(), 1, 0, t), 0);
 }
 
 TEST(ReadTextFile, BinaryCellsAcrossManyBufferFills)
@@ -326,6 +331,32 @@ TEST(ReadTextFile, FilesThatCannotBeRead)
         }
     Table t;
     EXPECT_EQ(koltra::readTextFile(nullptr, 0, 0, t), 0);
+}
+
+TEST(ReadTextFile, AFileShorterThanItsSizeHasNoPhantomLines)
+{
+    // Cut while it is read: the lines past the cut are not there, not empty lines.
+    TempFolder folder;
+    std::string file;
+    for (int i = 0; i < 16128; ++i)
+        file += "line " + std::to_string(i) + "\n";
+    const std::string name = folder.write("cut.txt", file);
+    koltra::BufferedFile reader;
+    reader.open(name.c_str(), koltra::BufferedFile::kReaderCapacity, koltra::BufferedFile::kTextReading);
+    ASSERT_TRUE(reader.isOpen());
+    ASSERT_EQ(truncate(folder.host("cut.txt").c_str(), 40000), 0);  // past the first fill
+    int lines = 0, empty = 0;
+    for (int32_t length; (length = reader.skipLine()) >= 0; ++lines)
+        empty += length == 0;
+    const std::string kept = file.substr(0, 40000);
+    EXPECT_EQ(lines, std::count(kept.begin(), kept.end(), '\n') + (kept.back() != '\n'));
+    EXPECT_EQ(empty, 0);
+    // A system file whose size (4096) is larger than its content, where there is one.
+    struct stat st {};
+    if (stat("/sys/devices/system/cpu/online", &st) == 0 && st.st_size > 64) {
+        Table t;
+        EXPECT_EQ(koltra::readTextFile("C:\\SYS\\DEVICES\\SYSTEM\\CPU\\ONLINE", 0, 0, t), 1);
+    }
 }
 
 TEST(ReadTextFile, EveryModeAndOptionGivesAResult)

@@ -253,7 +253,7 @@ TEST_F(LineEditing, CopyWhenTheDestinationCannotGrow)
     Table d(2, 2);
     fillColumn(d, 1, {"1", "2"});
     FarFailAllocation(1);  // the larger slot array
-    EXPECT_EQ(d.copyLines(t, 1, 2, 3), 2);
+    EXPECT_EQ(d.copyLines(t, 1, 2, 3), 0);  // not the old count, which reads as a whole copy
     EXPECT_EQ(column(d, 1), "1 1");
 }
 
