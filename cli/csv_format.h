@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/text_encoding.h"
+
 namespace cli {
 
 // The fields of every record of a CSV text, kept in one buffer: each field's bytes
@@ -35,15 +37,18 @@ struct CsvProblem {
     std::string what;  // empty when the text was read whole
 };
 
-// Reads every record of `text`. An empty line is a record of one empty field; the text
-// need not end in a line end. A NUL byte or a quoted field without its closing quote is
-// a problem: the result then holds the records before it.
-CsvProblem readCsv(std::string_view text, char separator, CsvRecords &out);
+// Reads every record of `text`, taking it over: the fields are gathered in its own
+// buffer. An empty line is a record of one empty field; the text need not end in a line
+// end. A NUL byte or a quoted field without its closing quote is a problem.
+CsvProblem readCsv(std::string &&text, char separator, CsvRecords &out);
 
-// Appends one record: its fields joined by `separator`, each quoted where needed, and
-// CR LF. A record of a single empty field is written as "" so that it is not an empty
-// line.
-void appendCsvRecord(std::string &out, const std::vector<std::string_view> &fields, char separator);
+// Appends one record: its fields (table bytes) joined by `separator`, each quoted where
+// needed, in the encoding `e`, and CR LF. A record of a single empty field is written as
+// "" so that it is not an empty line.
+void appendCsvRecord(std::string &out, const std::vector<std::string_view> &fields, char separator, Encoding e);
+// The same written at `to`, which has csvRecordRoom(fields) bytes; the end of the record.
+char *writeCsvRecord(char *to, const std::vector<std::string_view> &fields, char separator, Encoding e);
+size_t csvRecordRoom(const std::vector<std::string_view> &fields);
 
 }  // namespace cli
 

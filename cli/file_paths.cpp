@@ -202,6 +202,22 @@ std::string canonicalPath(const std::string &path)
     return result;
 }
 
+MemoryFile::MemoryFile(std::string_view bytes, const std::string &file)
+{
+    fd_ = memfd_create("koltra-input", MFD_CLOEXEC);
+    if (fd_ < 0)
+        fail("cannot hold", file, errno);
+    try {
+        writeAll(fd_, bytes.data(), bytes.size(), file);
+    } catch (...) {
+        close(fd_);
+        throw;
+    }
+    name_ = cli::libraryName("/proc/self/fd/" + std::to_string(fd_));
+}
+
+MemoryFile::~MemoryFile() { close(fd_); }
+
 Output::Output(const std::string &path) : name_(path)
 {
     if (path == "-") {

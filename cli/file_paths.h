@@ -25,6 +25,22 @@ std::string libraryName(const std::string &hostPath);
 // naming the path and the reason.
 std::string canonicalPath(const std::string &path);
 
+// Bytes the tool hands to a library reader as a file: a memory file the tool holds
+// open, named to the library by its descriptor. Closed at the end of the scope.
+class MemoryFile {
+public:
+    // `file` names the data in a message when the memory file cannot be made.
+    MemoryFile(std::string_view bytes, const std::string &file);
+    ~MemoryFile();
+    MemoryFile(const MemoryFile &) = delete;
+    MemoryFile &operator=(const MemoryFile &) = delete;
+    const std::string &libraryName() const { return name_; }
+
+private:
+    int fd_ = -1;
+    std::string name_;
+};
+
 // Where a command writes. A regular file (or a new one) is written under a temporary
 // name in the folder of the real target (the end of any chain of symlinks) and renamed
 // over it by commit(), keeping the target's mode and owner; a new file gets the mode

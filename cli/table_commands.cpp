@@ -4,12 +4,6 @@
 // text, read as standard CSV: comma separated when its name ends in .csv, semicolon
 // separated otherwise, unless --sep says. --legacy reads separated text by the
 // library's own rules instead, as files the old programs wrote need.
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "cli/commands.h"
 #include "cli/file_paths.h"
 #include "cli/support.h"
@@ -124,17 +118,8 @@ void addTableCommands(CLI::App &app)
         const std::string text = toTable(readInput(s.path), s.encoding, shown);
         if (text.find('\0') != std::string::npos)
             throw Failure(kFailed, shown + ": a NUL byte, which a table cell cannot hold");
-        // The library reads the text from a memory file the tool holds.
-        int memory = memfd_create("koltra-input", MFD_CLOEXEC);
-        if (memory < 0 || write(memory, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-            int e = errno;
-            if (memory >= 0)
-                close(memory);
-            throw Failure(kFailed, shown + ": " + std::strerror(e));
-        }
-        const std::string name = libraryName("/proc/self/fd/" + std::to_string(memory));
-        OwnedTable t(ITABREADFIXEDRECLENFILE(name.c_str(), layout->c_str()));
-        close(memory);
+        const MemoryFile input(text, shown);
+        OwnedTable t(ITABREADFIXEDRECLENFILE(input.libraryName().c_str(), layout->c_str()));
         if (!t)
             throw Failure(kFailed, "cannot read " + shown + " with the template \"" + *layout + "\": " +
                                        (text.empty() ? "the file is empty" : "the template names no column (letters A to ~)"));

@@ -5,8 +5,6 @@
 #include "cli/table_files.h"
 
 #include <strings.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -50,6 +48,24 @@ KoltraTable newTable(long lines, long columns, const std::string &file)
     return t;
 }
 
+// A table loaded by the library's reader from binary table file bytes, checked whole
+// first. Lines 1 to n; a table without lines, which that reader refuses, is made here.
+KoltraTable loadBinary(std::string_view bytes, long lines, long columns, const std::string &file)
+{
+    if (lines == 0)
+        return newTable(0, columns ? columns : 1, file);
+    if (lines > kMaxLines || columns > kMaxColumns)
+        return newTable(lines, columns, file);  // names the limit
+    const MemoryFile input(bytes, file);
+    KoltraTable t = ITABREAD(input.libraryName().c_str(), kKindBinary, 0);
+    if (!t || static_cast<uint16_t>(ITABGETNUMLINES(t)) != lines) {
+        if (t)
+            ITABDELETE(&t);
+        throw Failure(kFailed, file + ": the far heap refused a table of " + std::to_string(lines) + " lines (see KOLTRA_HEAP_LIMIT)");
+    }
+    return t;
+}
+
 KoltraTable readBinary(const std::string &bytes, const std::string &file)
 {
     const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
@@ -57,9 +73,9 @@ KoltraTable readBinary(const std::string &bytes, const std::string &file)
     if (n < 9)
         throw Failure(kFailed, file + ": cut short inside the 9-byte header of a binary table file");
     const long columns = b[3] | b[4] << 8, lines = b[5] | b[6] << 8;
-    OwnedTable t(newTable(lines, columns, file));
+    if (columns > kMaxColumns)
+        throw Failure(kFailed, file + ": " + std::to_string(columns) + " columns, more than the 32 767 a table holds");
     size_t o = 9;
-    std::string cell;
     for (long line = 1; line <= lines; ++line)
         for (long column = 1; column <= columns; ++column) {
             if (o >= n || o + 1 + b[o] > n)
@@ -67,46 +83,75 @@ KoltraTable readBinary(const std::string &bytes, const std::string &file)
                                            ": the binary table file is cut short (its header announces " +
                                            std::to_string(lines) + " lines of " + std::to_string(columns) + " columns)");
             const size_t length = b[o++];
-            if (length == 0)
-                continue;
             if (std::memchr(b + o, 0, length))
                 throw Failure(kFailed, at(file, line) + ", column " + std::to_string(column) + ": a NUL byte, which a table cell cannot hold");
-            cell.assign(bytes, o, length);
-            ITABPUT(t.get(), static_cast<int16_t>(line), static_cast<int16_t>(column), cell.c_str());
             o += length;
         }
     if (o != n)
         throw Failure(kFailed, file + ": " + std::to_string(n - o) + " bytes after the last cell the header announces");
-    return t.release();
+    return loadBinary(bytes, lines, columns, file);
 }
 
-KoltraTable readCsvTable(const std::string &text, char separator, bool titles, const std::string &file)
+KoltraTable readCsvTable(std::string &&text, char separator, bool titles, const std::string &file)
 {
     CsvRecords records;
-    CsvProblem problem = readCsv(text, separator, records);
+    CsvProblem problem = readCsv(std::move(text), separator, records);
     if (!problem.what.empty())
         throw Failure(kFailed, at(file, problem.line) + ": " + problem.what);
     const long count = static_cast<long>(records.records());
     if (titles && count == 0)
         throw Failure(kFailed, file + ": no title line");
-    const long first = titles ? 0 : 1;
     const long lines = count - (titles ? 1 : 0);
-    OwnedTable t(newTable(lines, records.widest ? static_cast<long>(records.widest) : 1, file));
-    for (long r = 0; r < count; ++r) {
+    const long columns = records.widest ? static_cast<long>(records.widest) : 1;
+    if (lines > kMaxLines)
+        throw Failure(kFailed, file + ": " + std::to_string(lines) + " lines, more than the 65 535 a table holds");
+    if (columns > kMaxColumns)
+        throw Failure(kFailed, file + ": " + std::to_string(columns) + " columns, more than the 32 767 a table holds");
+    // The cells laid out as a binary table file, which the library's reader loads in one
+    // pass; a cell longer than that format's 255 bytes, and the title line, are put one
+    // by one afterwards.
+    std::string layout;
+    layout.reserve(records.bytes.size() + static_cast<size_t>(lines * columns) + 9);
+    layout += "\xCB\x1A";
+    layout += '\0';
+    layout += static_cast<char>(columns & 0xFF), layout += static_cast<char>(columns >> 8);
+    layout += static_cast<char>(lines & 0xFF), layout += static_cast<char>(lines >> 8);
+    layout += std::string(2, '\0');
+    struct Late {
+        long record, field;
+    };
+    std::vector<Late> late;
+    auto length = [&](long r, size_t f) {
+        const size_t index = records.recordStart[r] + f;
+        const size_t end = index + 1 < records.fieldStart.size() ? records.fieldStart[index + 1] : records.bytes.size();
+        return static_cast<long>(end - records.fieldStart[index] - 1);
+    };
+    for (long r = titles ? 1 : 0; r < count; ++r) {
         const size_t fields = records.fields(static_cast<size_t>(r));
-        for (size_t f = 0; f < fields; ++f) {
-            const char *cell = records.field(static_cast<size_t>(r), f);
-            if (!*cell)
-                continue;
-            // The next field's start tells the length without a scan.
-            const size_t index = records.recordStart[r] + f;
-            const size_t end = index + 1 < records.fieldStart.size() ? records.fieldStart[index + 1] : records.bytes.size();
-            if (static_cast<long>(end - records.fieldStart[index] - 1) > kMaxCell)
+        for (size_t f = 0; f < static_cast<size_t>(columns); ++f) {
+            const long size = f < fields ? length(r, f) : 0;
+            if (size > kMaxCell)
                 throw Failure(kFailed, at(file, records.recordLine[r]) + ", field " + std::to_string(f + 1) +
                                            ": longer than the 32 767 bytes a cell holds");
-            ITABPUT(t.get(), static_cast<int16_t>(r + first), static_cast<int16_t>(f + 1), cell);
+            if (size > kMaxBinaryCell) {
+                late.push_back({r, static_cast<long>(f)});
+                layout += '\0';
+                continue;
+            }
+            layout += static_cast<char>(size);
+            layout.append(size ? records.field(static_cast<size_t>(r), f) : "", static_cast<size_t>(size));
         }
     }
+    OwnedTable t(loadBinary(layout, lines, columns, file));
+    for (const Late &cell : late)
+        ITABPUT(t.get(), static_cast<int16_t>(cell.record + (titles ? 0 : 1)), static_cast<int16_t>(cell.field + 1),
+                records.field(static_cast<size_t>(cell.record), static_cast<size_t>(cell.field)));
+    if (titles)
+        for (size_t f = 0; f < records.fields(0); ++f) {
+            if (length(0, f) > kMaxCell)
+                throw Failure(kFailed, at(file, 1) + ", field " + std::to_string(f + 1) + ": longer than the 32 767 bytes a cell holds");
+            ITABPUT(t.get(), 0, static_cast<int16_t>(f + 1), records.field(0, f));
+        }
     return t.release();
 }
 
@@ -160,21 +205,8 @@ KoltraTable readLegacy(const std::string &text, int kind, char separator, const 
         throw Failure(kFailed, file + ": " + std::to_string(count) + " lines, more than the 16 128 plain lines the library reads");
     if (count - (kind == kKindTitled ? 1 : 0) > kMaxLines)
         throw Failure(kFailed, file + ": " + std::to_string(count) + " lines, more than the 65 535 a table holds");
-    int memory = memfd_create("koltra-input", MFD_CLOEXEC);
-    if (memory < 0)
-        throw Failure(kFailed, file + ": " + std::strerror(errno));
-    for (size_t done = 0; done < text.size();) {
-        ssize_t w = write(memory, text.data() + done, text.size() - done);
-        if (w < 0) {
-            int e = errno;
-            close(memory);
-            throw Failure(kFailed, file + ": " + std::strerror(e));
-        }
-        done += static_cast<size_t>(w);
-    }
-    const std::string name = libraryName("/proc/self/fd/" + std::to_string(memory));
-    KoltraTable t = ITABREAD(name.c_str(), static_cast<int16_t>(kind), static_cast<unsigned char>(separator));
-    close(memory);
+    const MemoryFile input(text, file);
+    KoltraTable t = ITABREAD(input.libraryName().c_str(), static_cast<int16_t>(kind), static_cast<unsigned char>(separator));
     if (!t)
         throw Failure(kFailed, file + ": no lines (or only a title line) to read");
     return t;
@@ -198,7 +230,10 @@ void writeCsv(const OwnedTable &t, const TableTarget &target)
     const int lines = t.lines(), columns = t.columns();
     const bool person = out.toTerminal() && target.encoding == Encoding::kBytes;
     Progress progress("writing", lines);
-    std::string record, block;
+    std::string record;
+    // Records gather in a block that is written whenever the next would not fit.
+    std::vector<char> block(256 * 1024);
+    size_t used = 0;
     std::vector<HostString> held(static_cast<size_t>(columns));
     std::vector<std::string_view> fields(static_cast<size_t>(columns));
     for (int line = target.titles ? 0 : 1; line <= lines; ++line) {
@@ -206,21 +241,29 @@ void writeCsv(const OwnedTable &t, const TableTarget &target)
             held[c] = ITABGET(t.get(), static_cast<int16_t>(line), static_cast<int16_t>(c + 1));
             fields[c] = std::string_view(HostStringData(held[c]), HostStringLength(held[c]));
         }
-        record.clear();
-        appendCsvRecord(record, fields, target.separator);
+        if (person) {
+            record.clear();
+            appendCsvRecord(record, fields, target.separator, Encoding::kBytes);
+            record = forPerson(record, stdout);
+        }
+        const size_t room = person ? record.size() : csvRecordRoom(fields);
+        if (used + room > block.size()) {
+            out.write(std::string_view(block.data(), used));
+            used = 0;
+            if (room > block.size())
+                block.resize(room);
+        }
+        if (person) {
+            std::memcpy(block.data() + used, record.data(), record.size());
+            used += record.size();
+        } else {
+            used = static_cast<size_t>(writeCsvRecord(block.data() + used, fields, target.separator, target.encoding) - block.data());
+        }
         for (HostString s : held)
             HostStringFree(s);
-        if (person)
-            block += forPerson(record, stdout);
-        else
-            appendFromTable(block, record, target.encoding);
-        if (block.size() >= 64 * 1024) {
-            out.write(block);
-            block.clear();
-        }
         progress.step(line);
     }
-    out.write(block);
+    out.write(std::string_view(block.data(), used));
     out.commit();
 }
 
@@ -269,7 +312,7 @@ KoltraTable readTable(const TableSource &s, int *kind)
         return readLegacy(text, k, separator, file);
     if (k == kKindPlain)
         return readPlainLines(text, file);
-    return readCsvTable(text, separator, k == kKindTitled, file);
+    return readCsvTable(std::move(text), separator, k == kKindTitled, file);
 }
 
 void writeTable(const OwnedTable &t, const TableTarget &target)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/support.h"
 
@@ -26,6 +27,22 @@ int byteOf(uint32_t cp)
         if (kHigh[i] == cp)
             return 0x80 + i;
     return -1;
+}
+
+// The length of the run of ASCII bytes at the start of [p, end), eight at a time.
+size_t asciiRun(const unsigned char *p, const unsigned char *end)
+{
+    const unsigned char *q = p;
+    while (end - q >= 8) {
+        uint64_t word;
+        std::memcpy(&word, q, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+        q += 8;
+    }
+    while (q < end && *q < 0x80)
+        ++q;
+    return static_cast<size_t>(q - p);
 }
 
 [[noreturn]] void refuse(const std::string &file, long line, long column, const std::string &what)
@@ -51,35 +68,36 @@ std::string toTable(std::string &&bytes, Encoding e, const std::string &file)
     if (e == Encoding::kBytes)
         return std::move(bytes);
     size_t start = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    size_t i = start;
-    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
-        ++i;
-    if (i == bytes.size()) {  // plain ASCII, the common case
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    const size_t n = bytes.size();
+    size_t i = start + asciiRun(b + start, b + n);
+    if (i == n) {  // plain ASCII, the common case
         if (start)
             bytes.erase(0, start);
         return std::move(bytes);
     }
-    std::string out(bytes, start, i - start);
-    out.reserve(bytes.size());
-    // Line and column of byte i, for messages; counted only from the last line start.
-    auto where = [&](size_t at, long &line, long &column) {
+    // Decoded in place: a character's byte is never longer than its UTF-8 form, so the
+    // writing never overtakes the reading.
+    char *const out = bytes.data();
+    char *to = out;
+    std::memmove(to, b + start, i - start);
+    to += i - start;
+    // Line and column of the character being decoded, for messages: the text decoded so
+    // far has one byte a character and the same line ends.
+    auto where = [&](size_t, long &line, long &column) {
         line = 1;
-        size_t lineStart = 0;
-        for (size_t k = 0; k < at; ++k)
-            if (bytes[k] == '\n')
+        const char *lineStart = out;
+        for (const char *k = out; k < to; ++k)
+            if (*k == '\n')
                 ++line, lineStart = k + 1;
-        column = 1;
-        for (size_t k = lineStart; k < at; ++k)
-            if ((static_cast<unsigned char>(bytes[k]) & 0xC0) != 0x80)
-                ++column;
+        column = 1 + (to - lineStart);
     };
-    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
-    const size_t n = bytes.size();
     while (i < n) {
         unsigned char c = b[i];
         if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
+            size_t run = asciiRun(b + i, b + n);
+            std::memmove(to, b + i, run);
+            to += run, i += run;
             continue;
         }
         int length = c >= 0xF0 ? (c <= 0xF4 ? 4 : 0) : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
@@ -106,32 +124,45 @@ std::string toTable(std::string &&bytes, Encoding e, const std::string &file)
             std::snprintf(code, sizeof code, "U+%04X", cp);
             refuse(file, line, column, std::string("the character ") + code + " has no place in a table's character set (Windows-1252)");
         }
-        out += static_cast<char>(byte);
+        *to++ = static_cast<char>(byte);
         i += length;
     }
-    return out;
+    bytes.resize(static_cast<size_t>(to - out));
+    return std::move(bytes);
+}
+
+char *writeFromTable(char *to, std::string_view table, Encoding e)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(table.data()), *end = p + table.size();
+    if (e == Encoding::kBytes) {
+        std::memcpy(to, p, table.size());
+        return to + table.size();
+    }
+    while (p < end) {
+        if (*p < 0x80) {
+            size_t run = asciiRun(p, end);
+            std::memcpy(to, p, run);
+            to += run, p += run;
+            continue;
+        }
+        uint32_t cp = *p < 0xA0 ? kHigh[*p - 0x80] : *p;
+        ++p;
+        if (cp < 0x800) {
+            *to++ = static_cast<char>(0xC0 | cp >> 6);
+        } else {
+            *to++ = static_cast<char>(0xE0 | cp >> 12);
+            *to++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        }
+        *to++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return to;
 }
 
 void appendFromTable(std::string &out, std::string_view table, Encoding e)
 {
-    if (e == Encoding::kBytes) {
-        out.append(table);
-        return;
-    }
-    for (unsigned char c : table) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        uint32_t cp = c < 0xA0 ? kHigh[c - 0x80] : c;
-        if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | cp >> 6);
-        } else {
-            out += static_cast<char>(0xE0 | cp >> 12);
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        }
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    const size_t old = out.size();
+    out.resize(old + table.size() * 3);
+    out.resize(static_cast<size_t>(writeFromTable(out.data() + old, table, e) - out.data()));
 }
 
 }  // namespace cli

@@ -26,6 +26,9 @@ std::string toTable(std::string &&fileBytes, Encoding e, const std::string &file
 
 // Appends table bytes in the file's encoding.
 void appendFromTable(std::string &out, std::string_view tableBytes, Encoding e);
+// Writes table bytes in the file's encoding at `to`, which has room for three bytes a
+// table byte; the end of what was written.
+char *writeFromTable(char *to, std::string_view tableBytes, Encoding e);
 
 }  // namespace cli
 
