@@ -110,13 +110,13 @@ KoltraTable readCsvTable(std::string &&text, char separator, bool titles, const 
     // The cells laid out as a binary table file, which the library's reader loads in one
     // pass; a cell longer than that format's 255 bytes, and the title line, are put one
     // by one afterwards.
-    std::string layout;
-    layout.reserve(records.bytes.size() + static_cast<size_t>(lines * columns) + 9);
-    layout += "\xCB\x1A";
-    layout += '\0';
-    layout += static_cast<char>(columns & 0xFF), layout += static_cast<char>(columns >> 8);
-    layout += static_cast<char>(lines & 0xFF), layout += static_cast<char>(lines >> 8);
-    layout += std::string(2, '\0');
+    // Written through a pointer: a length byte a cell, and no more text than was read.
+    std::string layout(9 + static_cast<size_t>(lines * columns) + records.bytes.size(), '\0');
+    char *to = layout.data();
+    const unsigned char header[9] = {0xCB, 0x1A, 0, static_cast<unsigned char>(columns & 0xFF), static_cast<unsigned char>(columns >> 8),
+                                     static_cast<unsigned char>(lines & 0xFF), static_cast<unsigned char>(lines >> 8), 0, 0};
+    std::memcpy(to, header, 9);
+    to += 9;
     struct Late {
         long record, field;
     };
@@ -128,20 +128,24 @@ KoltraTable readCsvTable(std::string &&text, char separator, bool titles, const 
     };
     for (long r = titles ? 1 : 0; r < count; ++r) {
         const size_t fields = records.fields(static_cast<size_t>(r));
-        for (size_t f = 0; f < static_cast<size_t>(columns); ++f) {
-            const long size = f < fields ? length(r, f) : 0;
+        for (size_t f = 0; f < fields; ++f) {
+            const long size = length(r, f);
             if (size > kMaxCell)
                 throw Failure(kFailed, at(file, records.recordLine[r]) + ", field " + std::to_string(f + 1) +
                                            ": longer than the 32 767 bytes a cell holds");
             if (size > kMaxBinaryCell) {
                 late.push_back({r, static_cast<long>(f)});
-                layout += '\0';
+                *to++ = '\0';
                 continue;
             }
-            layout += static_cast<char>(size);
-            layout.append(size ? records.field(static_cast<size_t>(r), f) : "", static_cast<size_t>(size));
+            *to++ = static_cast<char>(size);
+            std::memcpy(to, records.field(static_cast<size_t>(r), f), static_cast<size_t>(size));
+            to += size;
         }
+        for (size_t f = fields; f < static_cast<size_t>(columns); ++f)
+            *to++ = '\0';  // the cells a short record leaves empty
     }
+    layout.resize(static_cast<size_t>(to - layout.data()));
     OwnedTable t(loadBinary(layout, lines, columns, file));
     for (const Late &cell : late)
         ITABPUT(t.get(), static_cast<int16_t>(cell.record + (titles ? 0 : 1)), static_cast<int16_t>(cell.field + 1),
