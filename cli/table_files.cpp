@@ -6,6 +6,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -186,6 +187,8 @@ KoltraTable readPlainLines(const std::string &text, const std::string &file)
     return t.release();
 }
 
+void checkNothingDropped(const std::string &text, char separator, int columns, const std::string &file);
+
 // The library's own reader, given the text in a memory file the tool holds. What its
 // rules would drop without a word is refused first.
 KoltraTable readLegacy(const std::string &text, int kind, char separator, const std::string &file)
@@ -210,19 +213,49 @@ KoltraTable readLegacy(const std::string &text, int kind, char separator, const 
     if (count - (kind == kKindTitled ? 1 : 0) > kMaxLines)
         throw Failure(kFailed, file + ": " + std::to_string(count) + " lines, more than the 65 535 a table holds");
     const MemoryFile input(text, file);
-    KoltraTable t = ITABREAD(input.libraryName().c_str(), static_cast<int16_t>(kind), static_cast<unsigned char>(separator));
+    OwnedTable t(ITABREAD(input.libraryName().c_str(), static_cast<int16_t>(kind), static_cast<unsigned char>(separator)));
     if (!t)
         throw Failure(kFailed, file + ": no lines (or only a title line) to read");
-    return t;
+    if ((kind == kKindSeparated || kind == kKindTitled) && separator > 0)
+        checkNothingDropped(text, separator, t.columns(), file);
+    return t.release();
+}
+
+// The library's separated reader keeps as many fields as the first line has separators
+// and drops the rest of a longer line. Each line is split again by the same quoting
+// rules (ITABFROMSTRING); a text field past the last column fails the read.
+void checkNothingDropped(const std::string &text, char separator, int columns, const std::string &file)
+{
+    const std::string sep(1, separator);
+    std::string line;
+    long number = 0;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        ++number;
+        line.assign(text, start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (std::count(line.begin(), line.end(), separator) < columns)
+            continue;  // no field past the last column
+        OwnedTable fields(ITABFROMSTRING(line.c_str(), sep.c_str()));
+        for (int f = columns + 1; f <= fields.lines(); ++f)
+            if (!fields.cell(f, 1).empty())
+                throw Failure(kFailed, at(file, number) + ": field " + std::to_string(f) + " lies past the " + std::to_string(columns) +
+                                           " columns the first line gives, and the library's rules (--legacy) would drop it");
+    }
 }
 
 void checkedWrite(const OwnedTable &t, const TableTarget &target, int mode, long long expected)
 {
     Output out(target.path);
     const std::string name = out.libraryTarget();
-    ITABWRITE(t.get(), name.c_str(), static_cast<int16_t>(mode), 0);
+    errno = 0;
+    const bool refused = ITABWRITE(t.get(), name.c_str(), static_cast<int16_t>(mode), 0) != 0;
     const int error = errno;
-    if (out.writtenSize() != expected)
+    if (refused || out.writtenSize() != expected)
         throw Failure(kFailed, "cannot write " + out.name() + ": " + std::to_string(out.writtenSize()) + " of " +
                                    std::to_string(expected) + " bytes written (" + std::strerror(error) + ")");
     out.commit();

@@ -148,9 +148,11 @@ class Tool(unittest.TestCase):
 
     def test_legacy_rules_stay_the_librarys(self):
         source = self.dir / "old.txt"
-        source.write_bytes(b'x;"a;b";c\n1;2;3\n')
+        source.write_bytes(b'x;"a;b";c\n1;2;3;\n')
         # The first line's separators, quoted or not, fix the columns there.
         self.assertEqual(self.ok("cat", source, "--legacy"), b"x,a;b,c,\r\n1,2,3,\r\n")
+        # Fields past the first line's columns are dropped by those rules, so a line
+        # with text there fails instead (see test_what_cannot_be_read_whole_is_an_error).
         # Doubled quotes: standard CSV keeps each pair as one quote, the library's rules
         # collapse the closing run.
         source.write_bytes(b'"JSC ""MASSA-K""";x\n')
@@ -172,6 +174,8 @@ class Tool(unittest.TestCase):
             ("bad.csv", b"ok\nab\xff\n", [], b"line 2, column 3"),
             ("wide.csv", "ok\nab\u2002\n".encode(), [], b"U+2002"),
             ("long.txt", long_line, ["--legacy"], b"32 000"),
+            ("drop.txt", b"a;b\n1;2;3\n", ["--legacy"], b"line 2"),       # a field past the first line's
+            ("drop.txt", b"a;b\n\"x;y\";z\n", ["--legacy"], b"line 2"),  # a quote opening a line is text there
             ("many.csv", many, [], b"65 535"),
             ("cell.csv", b"x" * 40000, [], b"32 767"),
         ]
