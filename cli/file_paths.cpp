@@ -218,6 +218,26 @@ MemoryFile::MemoryFile(std::string_view bytes, const std::string &file)
 
 MemoryFile::~MemoryFile() { close(fd_); }
 
+std::string MemoryFile::contents() const
+{
+    std::string bytes;
+    struct stat st;
+    if (fstat(fd_, &st) == 0)
+        bytes.reserve(static_cast<size_t>(st.st_size));
+    char block[1 << 16];
+    for (off_t at = 0;;) {
+        ssize_t n = pread(fd_, block, sizeof block, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail("cannot read back", "a memory file", errno);
+        if (n == 0)
+            return bytes;
+        bytes.append(block, static_cast<size_t>(n));
+        at += n;
+    }
+}
+
 Output::Output(const std::string &path) : name_(path)
 {
     if (path == "-") {

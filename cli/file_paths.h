@@ -25,8 +25,9 @@ std::string libraryName(const std::string &hostPath);
 // naming the path and the reason.
 std::string canonicalPath(const std::string &path);
 
-// Bytes the tool hands to a library reader as a file: a memory file the tool holds
-// open, named to the library by its descriptor. Closed at the end of the scope.
+// Bytes the tool hands to a library reader as a file, or a file a library writer fills
+// for the tool: a memory file the tool holds open, named to the library by its
+// descriptor. Closed at the end of the scope.
 class MemoryFile {
 public:
     // `file` names the data in a message when the memory file cannot be made.
@@ -35,6 +36,8 @@ public:
     MemoryFile(const MemoryFile &) = delete;
     MemoryFile &operator=(const MemoryFile &) = delete;
     const std::string &libraryName() const { return name_; }
+    // What the file holds now (a library may have written it).
+    std::string contents() const;
 
 private:
     int fd_ = -1;

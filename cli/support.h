@@ -1,6 +1,5 @@
 // What every subcommand of the koltra tool shares: host strings as std::string, the
-// error that ends a command, texts for a person, output that appears whole or not at
-// and the progress bar.
+// error that ends a command, texts for a person, tables it owns and the progress bar.
 #ifndef KOLTRA_CLI_SUPPORT_H
 #define KOLTRA_CLI_SUPPORT_H
 

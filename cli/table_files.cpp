@@ -271,10 +271,32 @@ void writeCsv(const OwnedTable &t, const TableTarget &target)
     // Records gather in a block that is written whenever the next would not fit.
     std::vector<char> block(256 * 1024);
     size_t used = 0;
-    std::vector<HostString> held(static_cast<size_t>(columns));
+    // The cells of lines 1 to n come from the library's binary writer in one pass (a
+    // length byte and the bytes of each); a table with a cell too long for that format,
+    // and the title line, are read cell by cell.
+    std::string image;
+    if (lines > 0) {
+        const MemoryFile memory({}, target.path);
+        if (ITABWRITE(t.get(), memory.libraryName().c_str(), 1, 0) == 0)
+            image = memory.contents();
+        const auto *h = reinterpret_cast<const unsigned char *>(image.data());
+        if (image.size() < 9 || (h[3] | h[4] << 8) != columns || (h[5] | h[6] << 8) != lines)
+            image.clear();
+    }
+    const auto *b = reinterpret_cast<const unsigned char *>(image.data());
+    size_t o = 9;
+    std::vector<HostString> held(static_cast<size_t>(columns), nullptr);
     std::vector<std::string_view> fields(static_cast<size_t>(columns));
     for (int line = target.titles ? 0 : 1; line <= lines; ++line) {
+        const bool fromImage = line > 0 && !image.empty();
         for (int c = 0; c < columns; ++c) {
+            if (fromImage) {
+                if (o >= image.size() || o + 1 + b[o] > image.size())
+                    throw Failure(kFailed, "cannot write " + out.name() + ": the table's cells could not be read back");
+                fields[c] = std::string_view(image.data() + o + 1, b[o]);
+                o += 1 + b[o];
+                continue;
+            }
             held[c] = ITABGET(t.get(), static_cast<int16_t>(line), static_cast<int16_t>(c + 1));
             fields[c] = std::string_view(HostStringData(held[c]), HostStringLength(held[c]));
         }
@@ -296,8 +318,9 @@ void writeCsv(const OwnedTable &t, const TableTarget &target)
         } else {
             used = static_cast<size_t>(writeCsvRecord(block.data() + used, fields, target.separator, target.encoding) - block.data());
         }
-        for (HostString s : held)
-            HostStringFree(s);
+        if (!fromImage)
+            for (HostString &s : held)
+                HostStringFree(s), s = nullptr;
         progress.step(line);
     }
     out.write(std::string_view(block.data(), used));
