@@ -135,19 +135,34 @@ size_t csvRecordRoom(const std::vector<std::string_view> &fields)
 
 char *writeCsvRecord(char *to, const std::vector<std::string_view> &fields, char separator, Encoding e)
 {
-    const std::array<bool, 256> quoted = stopsAt({separator, '"', '\r', '\n'});
+    // Bytes that make a field quoted, and those that also leave the plain copy below
+    // (every byte from 80 on when it is written as UTF-8). Made once per separator.
+    static char tablesFor = '\0';
+    static Encoding encodingFor = Encoding::kBytes;
+    static std::array<bool, 256> quoted{}, special{};
+    if (tablesFor != separator || encodingFor != e || !quoted[static_cast<unsigned char>('"')]) {
+        quoted = stopsAt({separator, '"', '\r', '\n'});
+        special = quoted;
+        for (int b = 0x80; b < 0x100 && e == Encoding::kUtf8; ++b)
+            special[b] = true;
+        tablesFor = separator, encodingFor = e;
+    }
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i)
             *to++ = separator;
         std::string_view field = fields[i];
+        // Most fields are plain ASCII text: copied as they are scanned.
+        size_t k = 0;
+        while (k < field.size() && !special[static_cast<unsigned char>(field[k])]) {
+            to[k] = field[k];
+            ++k;
+        }
         bool plain = !(field.empty() && fields.size() == 1);
-        for (char ch : field)
-            if (quoted[static_cast<unsigned char>(ch)]) {
-                plain = false;
-                break;
-            }
+        for (size_t m = k; plain && m < field.size(); ++m)
+            plain = !quoted[static_cast<unsigned char>(field[m])];
         if (plain) {
-            to = writeFromTable(to, field, e);
+            to += k;
+            to = writeFromTable(to, field.substr(k), e);
             continue;
         }
         *to++ = '"';

@@ -134,7 +134,7 @@ std::string toTable(std::string &&bytes, Encoding e, const std::string &file)
 char *writeFromTable(char *to, std::string_view table, Encoding e)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(table.data()), *end = p + table.size();
-    if (e == Encoding::kBytes) {
+    if (e == Encoding::kBytes || table.empty()) {
         std::memcpy(to, p, table.size());
         return to + table.size();
     }
