@@ -111,23 +111,60 @@ KoltraTable readCsvTable(std::string &&text, char separator, bool titles, const 
     // The cells laid out as a binary table file, which the library's reader loads in one
     // pass; a cell longer than that format's 255 bytes, and the title line, are put one
     // by one afterwards.
+    const long first = titles ? 1 : 0;
+    auto length = [&](long r, size_t f) {
+        const size_t index = records.recordStart[r] + f;
+        const size_t end = index + 1 < records.fieldStart.size() ? records.fieldStart[index + 1] : records.bytes.size();
+        return static_cast<long>(end - records.fieldStart[index] - 1);
+    };
+    std::vector<std::string> titleLine;
+    if (titles)
+        for (size_t f = 0; f < records.fields(0); ++f) {
+            if (length(0, f) > kMaxCell)
+                throw Failure(kFailed, at(file, 1) + ", field " + std::to_string(f + 1) + ": longer than the 32 767 bytes a cell holds");
+            titleLine.emplace_back(records.field(0, f));
+        }
+    const unsigned char header[9] = {0xCB, 0x1A, 0, static_cast<unsigned char>(columns & 0xFF), static_cast<unsigned char>(columns >> 8),
+                                     static_cast<unsigned char>(lines & 0xFF), static_cast<unsigned char>(lines >> 8), 0, 0};
+    // The common case, every record as wide as the widest and no cell over 255 bytes, is
+    // laid out where the fields stand: a field's bytes and its 0 byte become its length
+    // byte and its bytes. Nine bytes before the first line take the header.
+    bool inPlace = lines > 0;
+    for (long r = first; inPlace && r < count; ++r) {
+        inPlace = records.fields(static_cast<size_t>(r)) == static_cast<size_t>(columns);
+        for (size_t f = 0; inPlace && f < static_cast<size_t>(columns); ++f)
+            inPlace = length(r, f) <= kMaxBinaryCell;
+    }
+    if (inPlace) {
+        const size_t dataStart = records.fieldStart[records.recordStart[first]];
+        const size_t shift = dataStart >= 9 ? 0 : 9;
+        if (shift)
+            records.bytes.insert(0, shift, '\0');
+        char *base = records.bytes.data() + shift;
+        for (size_t k = records.recordStart[first]; k < records.fieldStart.size(); ++k) {
+            const size_t start = records.fieldStart[k];
+            const size_t end = k + 1 < records.fieldStart.size() ? records.fieldStart[k + 1] : records.bytes.size() - shift;
+            const size_t size = end - start - 1;
+            std::memmove(base + start + 1, base + start, size);
+            base[start] = static_cast<char>(size);
+        }
+        const size_t headerAt = shift + dataStart - 9;
+        std::memcpy(records.bytes.data() + headerAt, header, 9);
+        OwnedTable t(loadBinary(std::string_view(records.bytes).substr(headerAt), lines, columns, file));
+        for (size_t f = 0; f < titleLine.size(); ++f)
+            ITABPUT(t.get(), 0, static_cast<int16_t>(f + 1), titleLine[f].c_str());
+        return t.release();
+    }
     // Written through a pointer: a length byte a cell, and no more text than was read.
     std::string layout(9 + static_cast<size_t>(lines * columns) + records.bytes.size(), '\0');
     char *to = layout.data();
-    const unsigned char header[9] = {0xCB, 0x1A, 0, static_cast<unsigned char>(columns & 0xFF), static_cast<unsigned char>(columns >> 8),
-                                     static_cast<unsigned char>(lines & 0xFF), static_cast<unsigned char>(lines >> 8), 0, 0};
     std::memcpy(to, header, 9);
     to += 9;
     struct Late {
         long record, field;
     };
     std::vector<Late> late;
-    auto length = [&](long r, size_t f) {
-        const size_t index = records.recordStart[r] + f;
-        const size_t end = index + 1 < records.fieldStart.size() ? records.fieldStart[index + 1] : records.bytes.size();
-        return static_cast<long>(end - records.fieldStart[index] - 1);
-    };
-    for (long r = titles ? 1 : 0; r < count; ++r) {
+    for (long r = first; r < count; ++r) {
         const size_t fields = records.fields(static_cast<size_t>(r));
         for (size_t f = 0; f < fields; ++f) {
             const long size = length(r, f);
@@ -151,12 +188,8 @@ KoltraTable readCsvTable(std::string &&text, char separator, bool titles, const 
     for (const Late &cell : late)
         ITABPUT(t.get(), static_cast<int16_t>(cell.record + (titles ? 0 : 1)), static_cast<int16_t>(cell.field + 1),
                 records.field(static_cast<size_t>(cell.record), static_cast<size_t>(cell.field)));
-    if (titles)
-        for (size_t f = 0; f < records.fields(0); ++f) {
-            if (length(0, f) > kMaxCell)
-                throw Failure(kFailed, at(file, 1) + ", field " + std::to_string(f + 1) + ": longer than the 32 767 bytes a cell holds");
-            ITABPUT(t.get(), 0, static_cast<int16_t>(f + 1), records.field(0, f));
-        }
+    for (size_t f = 0; f < titleLine.size(); ++f)
+        ITABPUT(t.get(), 0, static_cast<int16_t>(f + 1), titleLine[f].c_str());
     return t.release();
 }
 
