@@ -16,6 +16,16 @@ void addCheckCommand(CLI::App &app)
         ->check(CLI::IsMember({"calc", "valid"}));
     cmd->add_option("numbers", *numbers, "the numbers")->required();
     cmd->callback([=] {
+        // Digits count; spaces, hyphens, points and slashes may group them. Anything
+        // else (a letter, a stray sign) means the argument is not the number meant.
+        for (const std::string &n : *numbers) {
+            std::string_view body(n);
+            if (*action == "valid" && !body.empty() && body.back() == '-' && *method == "mod11")
+                body.remove_suffix(1);  // the check character of remainder 1
+            if (body.find_first_not_of("0123456789 -./") != std::string_view::npos ||
+                body.find_first_of("0123456789") == std::string_view::npos)
+                throw Failure(kFailed, "\"" + n + "\" is not a number (digits, grouped by spaces, -, . or /)");
+        }
         bool mod10 = *method == "mod10";
         bool anyInvalid = false;
         for (const std::string &n : *numbers) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -61,55 +62,19 @@ std::string OwnedTable::cell(int line, int column) const
     return take(ITABGET(table_, static_cast<int16_t>(line), static_cast<int16_t>(column)));
 }
 
-Output::Output(const std::string &path) : path_(path)
+namespace {
+
+long long microseconds()
 {
-    if (path == "-") {
-        stream_ = stdout;
-        return;
-    }
-    temp_ = path + ".koltra-XXXXXX";
-    int fd = mkstemp(temp_.data());
-    if (fd < 0 || !(stream_ = fdopen(fd, "wb"))) {
-        if (fd >= 0)
-            close(fd), unlink(temp_.c_str());
-        temp_.clear();
-        throw Failure(kFailed, "cannot create " + path + ": " + std::strerror(errno));
-    }
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-Output::~Output()
+}  // namespace
+
+Progress::Progress(std::string label, long total)
+    : label_(std::move(label)), total_(total), active_(isatty(2) && total > 0), start_(microseconds())
 {
-    if (stream_ && stream_ != stdout)
-        std::fclose(stream_);
-    if (!committed_ && !temp_.empty())
-        unlink(temp_.c_str());
 }
-
-bool Output::toTerminal() const { return isatty(fileno(stream_)); }
-
-void Output::write(std::string_view bytes)
-{
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
-        throw Failure(kFailed, "cannot write " + path_ + ": " + std::strerror(errno));
-}
-
-void Output::commit()
-{
-    if (stream_ == stdout) {
-        if (std::fflush(stdout) != 0)
-            throw Failure(kFailed, std::string("cannot write standard output: ") + std::strerror(errno));
-        return;
-    }
-    std::FILE *s = stream_;
-    stream_ = nullptr;
-    if (std::fclose(s) != 0)
-        throw Failure(kFailed, "cannot write " + path_ + ": " + std::strerror(errno));
-    if (std::rename(temp_.c_str(), path_.c_str()) != 0)
-        throw Failure(kFailed, "cannot replace " + path_ + ": " + std::strerror(errno));
-    committed_ = true;
-}
-
-Progress::Progress(std::string label, long total) : label_(std::move(label)), total_(total), active_(isatty(2) && total > 0) {}
 
 Progress::~Progress()
 {
@@ -119,7 +84,8 @@ Progress::~Progress()
 
 void Progress::step(long done)
 {
-    if (!active_)
+    // The clock is asked every 256 steps only, and not at all off a terminal.
+    if (!active_ || (shown_ < 0 && ((done & 255) != 0 || microseconds() - start_ < 500000)))
         return;
     int percent = static_cast<int>(done * 100 / total_);
     if (percent == shown_)
@@ -129,28 +95,6 @@ void Progress::step(long done)
     std::fprintf(stderr, "\r%s [%.*s%*s] %3d%%", label_.c_str(), filled, "##############################",
                  30 - filled, "", percent);
     std::fflush(stderr);
-}
-
-void appendCsvField(std::string &out, std::string_view field)
-{
-    // A plain loop: find_first_of would search the set once per byte of the field.
-    bool plain = true;
-    for (char ch : field)
-        if (ch == ',' || ch == '"' || ch == '\r' || ch == '\n') {
-            plain = false;
-            break;
-        }
-    if (plain) {
-        out.append(field);
-        return;
-    }
-    out += '"';
-    for (char ch : field) {
-        if (ch == '"')
-            out += '"';
-        out += ch;
-    }
-    out += '"';
 }
 
 }  // namespace cli

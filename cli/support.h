@@ -1,6 +1,5 @@
 // What every subcommand of the koltra tool shares: host strings as std::string, the
-// error that ends a command, texts for a person, output that appears whole or not at
-// all, and the progress bar.
+// error that ends a command, texts for a person, tables it owns and the progress bar.
 #ifndef KOLTRA_CLI_SUPPORT_H
 #define KOLTRA_CLI_SUPPORT_H
 
@@ -39,6 +38,13 @@ public:
     OwnedTable &operator=(const OwnedTable &) = delete;
     KoltraTable get() const { return table_; }
     explicit operator bool() const { return table_ != nullptr; }
+    // Hands the table on: the caller owns it now.
+    KoltraTable release()
+    {
+        KoltraTable t = table_;
+        table_ = nullptr;
+        return t;
+    }
     int lines() const;
     int columns() const;
     std::string cell(int line, int column) const;
@@ -47,29 +53,8 @@ private:
     KoltraTable table_;
 };
 
-// Where a command writes: standard output for "-", else a temporary file beside the
-// target that replaces it only when commit() is called, so an interrupted or failed run
-// never leaves a cut file.
-class Output {
-public:
-    explicit Output(const std::string &path);
-    ~Output();
-    Output(const Output &) = delete;
-    Output &operator=(const Output &) = delete;
-    std::FILE *stream() const { return stream_; }
-    bool toTerminal() const;
-    void write(std::string_view bytes);
-    void commit();
-    // The temporary file's name, for commands that let the libraries write it.
-    const std::string &scratchPath() const { return temp_; }
-
-private:
-    std::string path_, temp_;
-    std::FILE *stream_ = nullptr;
-    bool committed_ = false;
-};
-
-// A progress bar on standard error, drawn only when standard error is a terminal.
+// A progress bar on standard error, drawn only when standard error is a terminal and
+// the work has already taken half a second (a short job shows none).
 class Progress {
 public:
     Progress(std::string label, long total);
@@ -81,11 +66,8 @@ private:
     long total_;
     int shown_ = -1;
     bool active_;
+    long long start_;  // microseconds of the steady clock
 };
-
-// Appends one CSV field to `out`: quoted, with its quotes doubled, when it holds a comma,
-// a quote or a line end. Records are comma separated and end in CR LF.
-void appendCsvField(std::string &out, std::string_view field);
 
 }  // namespace cli
 

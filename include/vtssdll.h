@@ -102,8 +102,8 @@ VTSS_API uint32_t VtssCalls(void);
  * Both formats hold the sheet as a grid whose first row holds the corner and the column
  * headings and whose first column holds the row headings, so that sheet cell (r, c)
  * sits at file row r + 1, column c + 1 (counting from 1); the grid reaches the last
- * cell or heading. .xlsx: one worksheet "Sheet1", texts converted from Latin-1 to
- * UTF-8, widths in characters. CSV: comma-separated, CRLF line ends, Latin-1 bytes;
+ * cell or heading. .xlsx: one worksheet "Sheet1", texts converted from Windows-1252
+ * to UTF-8, widths in characters. CSV: comma-separated, CRLF line ends, Latin-1 bytes;
  * a number is written unquoted in its shortest form, a text in quotes when it holds a
  * comma, quote, CR or LF, would read as a number or is empty at a heading.
  * VtssLoadCsv replaces the sheet's cells and headings (its counts and widths stay):

@@ -3,6 +3,7 @@
 // memory.
 #include <xlsxwriter.h>
 
+#include <cstdint>
 #include <string>
 
 #include "vtssdll/extent.h"
@@ -10,16 +11,28 @@
 
 namespace {
 
-// Latin-1 bytes as UTF-8, which the workbook format requires.
-const char *utf8(std::string_view latin1, std::string &out)
+// Code points of the bytes 80 to 9F in Windows-1252, the set the tables hold; the five
+// bytes it leaves unassigned stand for the control characters of the same number.
+constexpr uint16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Windows-1252 bytes as UTF-8, which the workbook format requires.
+const char *utf8(std::string_view text, std::string &out)
 {
     out.clear();
-    for (unsigned char ch : latin1) {
-        if (ch < 0x80) {
-            out += static_cast<char>(ch);
+    for (unsigned char ch : text) {
+        uint32_t cp = ch >= 0x80 && ch < 0xA0 ? kHigh[ch - 0x80] : ch;
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
         } else {
-            out += static_cast<char>(0xC0 | (ch >> 6));
-            out += static_cast<char>(0x80 | (ch & 0x3F));
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
         }
     }
     return out.c_str();
