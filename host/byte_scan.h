@@ -96,22 +96,24 @@ private:
     __m128i v_;
 };
 
+// Four registers by name: an array of them is kept in memory by some compilers.
 class Window64 {
 public:
     explicit Window64(const void *p)
+        : v0_(_mm_loadu_si128(static_cast<const __m128i *>(p))),
+          v1_(_mm_loadu_si128(static_cast<const __m128i *>(p) + 1)),
+          v2_(_mm_loadu_si128(static_cast<const __m128i *>(p) + 2)),
+          v3_(_mm_loadu_si128(static_cast<const __m128i *>(p) + 3))
     {
-        const auto *v = static_cast<const __m128i *>(p);
-        for (int k = 0; k < 4; ++k)
-            v_[k] = _mm_loadu_si128(v + k);
     }
     uint64_t equal(unsigned char c) const
     {
-        return uint64_t{equalBits16(v_[0], c)} | uint64_t{equalBits16(v_[1], c)} << 16 |
-               uint64_t{equalBits16(v_[2], c)} << 32 | uint64_t{equalBits16(v_[3], c)} << 48;
+        return uint64_t{equalBits16(v0_, c)} | uint64_t{equalBits16(v1_, c)} << 16 |
+               uint64_t{equalBits16(v2_, c)} << 32 | uint64_t{equalBits16(v3_, c)} << 48;
     }
 
 private:
-    __m128i v_[4];
+    __m128i v0_, v1_, v2_, v3_;
 };
 
 }  // namespace sse2
