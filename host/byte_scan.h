@@ -1,6 +1,6 @@
 // Finding bytes of one value in a window of 16 or 64 bytes: bit i of the mask is set
-// when byte i equals the value. The scans of the file buffer, the field splitter and the
-// template reader are built on these two windows.
+// when byte i equals the value. The line-feed scan of the file buffer, the field
+// splitter and picker, and the readers' space strip are built on these two windows.
 //
 // Each window has two bodies: SSE2 (a compare and a movemask per 16 bytes) and a
 // portable one on 64-bit words, which is what a build with KOLTRA_SCALAR defined, or a
