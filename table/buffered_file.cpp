@@ -4,10 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "host/byte_scan.h"
 #include "platform/dos_view.h"
 #include "platform/platform.h"
 #include "table/disk_full.h"
@@ -107,20 +104,7 @@ void BufferedFile::findLineFeeds()
     static_assert(kReadSlack >= 64);
     const uint32_t words = static_cast<uint32_t>(lastIndex_) / 64 + 1;
     for (uint32_t w = 0; w < words; ++w) {
-        const char *p = buffer_ + 64 * w;
-#if defined(__SSE2__)
-        const __m128i lf = _mm_set1_epi8(kLineFeed);
-        const auto mask = [&](int k) {
-            return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(
-                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p) + k), lf))));
-        };
-        lineFeeds_[w] = mask(0) | mask(1) << 16 | mask(2) << 32 | mask(3) << 48;
-#else
-        uint64_t bits = 0;
-        for (int i = 0; i < 64; ++i)
-            bits |= uint64_t{p[i] == kLineFeed} << i;
-        lineFeeds_[w] = bits;
-#endif
+        lineFeeds_[w] = bytescan::Window64(buffer_ + 64 * w).equal(kLineFeed);
     }
 }
 

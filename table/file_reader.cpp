@@ -9,13 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "host/byte_scan.h"
 #include "table/buffered_file.h"
 #include "table/line_block.h"
 #include "text/fields.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace koltra {
 
@@ -106,14 +103,12 @@ inline __attribute__((always_inline)) std::string_view strippedSpaces(std::strin
     return text;
 }
 
-#if defined(__SSE2__)
 // strippedSpaces (mode 1 to 3) of the `width` bytes at `at`, at most 16 and followed
 // by readable bytes up to 16, in one comparison; `bytes` has a bit for each of them.
 inline __attribute__((always_inline)) std::string_view strippedSixteen(const char *at, uint32_t width, uint32_t bytes,
                                                                      int mode)
 {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
-    const uint32_t spaces = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(kSpace))));
+    const uint32_t spaces = bytescan::Window16(at).equal(kSpace);
     const uint32_t others = ~spaces & bytes;
     if (!others)
         return {};
@@ -122,20 +117,17 @@ inline __attribute__((always_inline)) std::string_view strippedSixteen(const cha
     const uint32_t end = mode & 2 ? static_cast<uint32_t>(31 ^ __builtin_clz(others)) + 1 : width;
     return std::string_view(at + from, end - from);
 }
-#endif
 
 // strippedSpaces for a text followed by kTextSlack readable bytes: one comparison
 // measures a text of up to 16 bytes.
 inline __attribute__((always_inline)) std::string_view strippedSpacesWithSlack(std::string_view text, int16_t mode,
                                                                              char *scratch)
 {
-#if defined(__SSE2__)
     static_assert(lineblock::kTextSlack >= 16);
     if (text.size() <= 16 && mode >= 1 && mode <= 3) {
         const auto width = static_cast<uint32_t>(text.size());
         return strippedSixteen(text.data(), width, (1u << width) - 1, mode);
     }
-#endif
     return strippedSpaces(text, mode, scratch);
 }
 
@@ -421,10 +413,8 @@ struct TemplateWindow {
 template <int kMode>
 inline __attribute__((always_inline)) std::string_view strippedNarrow(const char *at, const TemplateWindow &w)
 {
-#if defined(__SSE2__)
     if constexpr (kMode != 0)
         return strippedSixteen(at, static_cast<uint32_t>(w.width), w.bytes, kMode);
-#endif
     return strippedWithSlack<kMode>(std::string_view(at, w.width), kMode, nullptr);
 }
 

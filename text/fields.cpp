@@ -3,14 +3,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "host/byte_scan.h"
 
 namespace koltra {
 
@@ -154,53 +151,18 @@ struct BlockMasks {
     uint32_t zeros;
 };
 
-#if defined(__SSE2__)
 inline BlockMasks blockMasks(const unsigned char *p, size_t available, unsigned char c)
 {
-    __m128i v;
-    if (available >= 16) {
-        v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-    } else {
-        alignas(16) unsigned char tail[16] = {};
+    alignas(16) unsigned char tail[16];
+    if (available < 16) {
+        std::memset(tail, 0, sizeof tail);
         std::memcpy(tail, p, available);
-        v = _mm_load_si128(reinterpret_cast<const __m128i *>(tail));
+        p = tail;
     }
+    const bytescan::Window16 v(p);
     const uint32_t valid = available >= 16 ? 0xFFFFu : (1u << available) - 1;
-    const auto separators = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c)))));
-    const auto zeros = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
-    return {separators & valid, zeros & valid};
+    return {v.equal(c) & valid, v.equal(0) & valid};
 }
-#else
-// The high bit of every byte of v that is 0, and no other bit.
-inline uint64_t zeroBytes(uint64_t v)
-{
-    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
-    return ~(((v & low7) + low7) | v | low7);
-}
-
-// The high bits of a word's bytes gathered into bits 0-7.
-inline uint32_t gathered(uint64_t highBits)
-{
-    return static_cast<uint32_t>(((highBits >> 7) * 0x0102040810204080ull) >> 56);
-}
-
-inline BlockMasks blockMasks(const unsigned char *p, size_t available, unsigned char c)
-{
-    const uint64_t pattern = 0x0101010101010101ull * c;
-    BlockMasks m{0, 0};
-    for (size_t half = 0; half < 2 && half * 8 < available; ++half) {
-        const size_t n = available - half * 8 < 8 ? available - half * 8 : 8;
-        uint64_t w = 0;
-        std::memcpy(&w, p + half * 8, n);
-        if constexpr (std::endian::native == std::endian::big)
-            w = __builtin_bswap64(w);
-        const uint64_t valid = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
-        m.separators |= gathered(zeroBytes(w ^ pattern) & valid) << (half * 8);
-        m.zeros |= gathered(zeroBytes(w) & valid) << (half * 8);
-    }
-    return m;
-}
-#endif
 
 // Set bits of a 16-bit mask.
 constexpr auto kBitsOfByte = [] {
@@ -220,17 +182,6 @@ struct WordMasks {
     uint64_t zeros;
 };
 
-#if defined(__SSE2__)
-inline uint64_t equalBytes(__m128i v0, __m128i v1, __m128i v2, __m128i v3, unsigned char ch)
-{
-    const __m128i pattern = _mm_set1_epi8(static_cast<char>(ch));
-    const auto mask = [&](__m128i v) {
-        return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, pattern))));
-    };
-    return mask(v0) | mask(v1) << 16 | mask(v2) << 32 | mask(v3) << 48;
-}
-#endif
-
 inline WordMasks wordMasks(const unsigned char *p, size_t available, unsigned char c, unsigned char q,
                            bool readablePast)
 {
@@ -244,21 +195,8 @@ inline WordMasks wordMasks(const unsigned char *p, size_t available, unsigned ch
         p = tail;
         valid = (uint64_t{1} << available) - 1;
     }
-#if defined(__SSE2__)
-    const auto *v = reinterpret_cast<const __m128i *>(p);
-    const __m128i v0 = _mm_loadu_si128(v), v1 = _mm_loadu_si128(v + 1), v2 = _mm_loadu_si128(v + 2),
-                  v3 = _mm_loadu_si128(v + 3);
-    return {equalBytes(v0, v1, v2, v3, c) & valid, equalBytes(v0, v1, v2, v3, q) & valid,
-            equalBytes(v0, v1, v2, v3, 0) & valid};
-#else
-    WordMasks m{0, 0, 0};
-    for (int i = 0; i < 64; ++i) {
-        m.separators |= uint64_t{p[i] == c} << i;
-        m.quotes |= uint64_t{p[i] == q} << i;
-        m.zeros |= uint64_t{p[i] == 0} << i;
-    }
-    return {m.separators & valid, m.quotes & valid, m.zeros & valid};
-#endif
+    const bytescan::Window64 v(p);
+    return {v.equal(c) & valid, v.equal(q) & valid, v.equal(0) & valid};
 }
 
 // Bits `from` to 63 (none for from = 64).
