@@ -488,7 +488,7 @@ TEST(ReadTemplateFile, NarrowColumnsAreWhatPickTextAndStripCharGive)
             // Cells changed after the read go back with the rest.
             ASSERT_TRUE(t.putCell(1, 3, "a text longer than its window was"));
             ASSERT_TRUE(t.putCell(2, 5, "x"));
-            std::swap(t.line(3)[1], t.line(400)[8]);
+            ASSERT_TRUE(t.putCell(400, 8, "the last cell, which may widen the line"));
         }
         EXPECT_EQ(FarBlocksInUse(), blocks) << opt;
         EXPECT_EQ(FarBytesInUse(), bytes) << opt;
