@@ -34,7 +34,7 @@ constexpr int64_t kGiB = int64_t{1} << 30;
 
 // The default limit: a quarter of the physical memory, and at most 4 GiB. The largest
 // table a file can make (65 535 lines of the reader's 32 000-byte lines) takes about
-// 2.2 GiB, so no sound use comes near; a call that asks for more is a runaway, and on
+// 2 GiB, so no sound use comes near; a call that asks for more is a runaway, and on
 // a machine several programs share it must fail long before the machine does.
 int64_t defaultLimit()
 {
