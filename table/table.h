@@ -70,7 +70,8 @@ public:
 
     // ---- Line editing (line_editing.cpp, table_copy.cpp) ----
     // Only slot pointers move; cells stay in their line blocks. Every slot past
-    // lines() stays null, and the slot array is never shrunk.
+    // lines() stays null; the slot array shrinks only when a removal leaves far more
+    // spare slots than lines.
 
     // Inserts n unallocated lines before line `at` (1..lines() + 1; lines() + 1
     // appends). False, with the table unchanged, for at = 0, at past lines() + 1,
@@ -157,6 +158,8 @@ private:
     String **slotBlock() const { return lineSlots_ - frontSlots_; }
     // Moves the slots in use to the start of the block, so every spare slot is at the end.
     void packSlots();
+    // Gives back most of the spare slots when they far outnumber the lines.
+    void shrinkSlots();
 
     TableRegistry *registry_ = nullptr;
     Table *prev_ = nullptr;
