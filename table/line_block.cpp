@@ -96,11 +96,14 @@ String *makeFilled(uint32_t cells, const std::string_view *texts, TextEnds ends)
     return first;
 }
 
-String *widen(String *first, uint32_t cells)
+namespace {
+
+// A copy of the line in a new block of `cells` cells (at least as many as it has): the
+// new cells are empty, borrowed texts are moved along and their cells pointed at them,
+// and the old block is freed. Null when refused, and the line is then as it was.
+String *copied(String *first, uint32_t cells)
 {
     const Header *old = headerOf(first);
-    if (cells <= old->cells || cells > kMaxCells)
-        return nullptr;
     const char *oldTexts = reinterpret_cast<const char *>(first + old->cells);
     const size_t textBytes = old->bytes - cellsEnd(old->cells);
     const size_t bytes = cellsEnd(cells) + textBytes;
@@ -108,21 +111,38 @@ String *widen(String *first, uint32_t cells)
     if (!block)
         return nullptr;
     new (block) Header{cells, static_cast<uint32_t>(bytes)};
-    String *wider = firstOf(block);
-    char *texts = reinterpret_cast<char *>(wider + cells);
+    String *copy = firstOf(block);
+    char *texts = reinterpret_cast<char *>(copy + cells);
     std::memcpy(texts, oldTexts, textBytes);
     // Cells move as their bytes: a String owns nothing its address is part of.
-    std::memcpy(static_cast<void *>(wider), first, old->cells * sizeof(String));
+    std::memcpy(static_cast<void *>(copy), first, old->cells * sizeof(String));
     for (uint32_t i = 0; i < old->cells; ++i) {
-        String &cell = wider[i];
+        String &cell = copy[i];
         const uintptr_t at = reinterpret_cast<uintptr_t>(cell.data()) - reinterpret_cast<uintptr_t>(oldTexts);
         if (cell.capacity() == 0 && at < textBytes)
             cell.borrow(texts + at, cell.length());
     }
     for (uint32_t i = old->cells; i < cells; ++i)
-        new (wider + i) String();
+        new (copy + i) String();
     FarFree(const_cast<Header *>(old), old->bytes);
-    return wider;
+    return copy;
+}
+
+}  // namespace
+
+String *widen(String *first, uint32_t cells)
+{
+    if (cells <= cellCount(first) || cells > kMaxCells)
+        return nullptr;
+    return copied(first, cells);
+}
+
+String *moved(String *first)
+{
+    if (!first)
+        return nullptr;
+    String *copy = copied(first, cellCount(first));
+    return copy ? copy : first;
 }
 
 void free(String *first)

@@ -54,6 +54,11 @@ String *makeFilled(uint32_t cells, const std::string_view *texts, TextEnds ends 
 // Null when refused, and `first` is then as it was; otherwise `first` is gone.
 String *widen(String *first, uint32_t cells);
 
+// The same line in a new block, for lines that outlived most of their neighbours: the
+// heap places it among the room freed around it, so the pages the old block held can
+// go back. The line itself when null or refused (nothing is lost).
+String *moved(String *first);
+
 // Releases every cell's own buffer and then the block. Null does nothing.
 void free(String *first);
 

@@ -175,6 +175,10 @@ void Table::shrinkSlots()
         return;
     lineSlots_ = slots;
     spareSlots_ = static_cast<uint16_t>(spare);
+    // The lines left are scattered among the room the removed ones freed, one in a
+    // page or so: moved together, they free those pages for the system.
+    for (uint32_t l = 0; l < inUse; ++l)
+        lineSlots_[l] = lineblock::moved(lineSlots_[l]);
 }
 
 void Table::blankLines(uint16_t from, uint16_t n)

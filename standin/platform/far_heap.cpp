@@ -13,7 +13,8 @@
 //  - Giving room back. malloc keeps freed room below its top in the process; when the
 //    live bytes fall to half of their peak since the last time (and by at least
 //    kTrimSlack), malloc_trim returns the free pages to the system. Rare by
-//    construction: the live bytes must halve again before the next one.
+//    construction: the live bytes must halve again before the next one, so a heap
+//    emptied from N bytes trims about log2(N / kTrimSlack) times.
 //  - Refusal on request (FarFailAllocation), for the tests' sweeps.
 //
 // Blocks are 8-byte multiples (a block owns its bytes up to there, for word copies);
@@ -100,7 +101,7 @@ int64_t blocksInUse = 0;
 // The most bytes live since room was last given back.
 int64_t peakSinceTrim = 0;
 // Less freed than this is not worth a trim.
-constexpr int64_t kTrimSlack = int64_t{2} << 20;
+constexpr int64_t kTrimSlack = int64_t{256} << 10;
 
 inline bool refuseThisOne()
 {
