@@ -88,11 +88,6 @@ int64_t limitFromEnvironment()
 
 const int64_t configuredLimit = limitFromEnvironment();
 
-// Blocks from 128 KiB up (slot arrays of long tables, wide line blocks, read buffers)
-// are mapped on their own and unmapped when freed. malloc would otherwise raise that
-// threshold after each such free and place the next ones among the small blocks,
-// where one long-lived array pins the room around it.
-const bool largeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
 int64_t limit = configuredLimit;
 
 int32_t failCountdown = 0;
