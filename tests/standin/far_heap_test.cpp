@@ -13,6 +13,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(FarHeap, ResizeKeepsTheSharedBytes)
 {
     const int64_t bytesBefore = FarBytesInUse();
@@ -69,17 +81,17 @@ TEST(FarHeap, FreedRoomIsReusedAndGivenBack)
         std::memset(p, 2, 24);
         wider.push_back(p);
     }
-    EXPECT_LE(residentKiB(), filled + 1024) << "freed room was not reused";
+    // Under AddressSanitizer freed blocks wait in quarantine and are not reused at
+    // once: resident memory tells nothing there, only the counts do.
+    if (!kSanitized)
+        EXPECT_LE(residentKiB(), filled + 1024) << "freed room was not reused";
     for (size_t i = 1; i < small.size(); i += 2)
         FarFree(small[i], 40);
     for (char *p : wider)
         FarFree(p, 24);
     EXPECT_EQ(FarBytesInUse(), bytesBefore);
-    // Under the sanitizers freed blocks wait in quarantine: resident memory tells
-    // nothing there.
-#if !defined(__SANITIZE_ADDRESS__)
-    EXPECT_LE(residentKiB(), filled - 4096) << "emptied room was kept";
-#endif
+    if (!kSanitized)
+        EXPECT_LE(residentKiB(), filled - 4096) << "emptied room was kept";
 }
 
 // Each block is counted as what the system's allocator takes for it, and the counts
