@@ -34,6 +34,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_support.h"
@@ -163,6 +164,8 @@ void filteredRounds()
     say("live_after_rounds_MiB", liveMiB());
     say("rss_after_rounds_MiB", after.back());
     ITABDELETEALL();
+    // The heap gives room back once frees have stopped for a quarter of a second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     say("held_after_delete_MiB", residentMiB() - start);
     say("live_after_delete_MiB", liveMiB());
 }

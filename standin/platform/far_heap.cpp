@@ -10,11 +10,11 @@
 //  - The limit (KOLTRA_HEAP_LIMIT): a request is refused when the live bytes plus the
 //    request would pass it, so that one runaway call fails instead of exhausting the
 //    machine.
-//  - Giving room back. malloc keeps freed room below its top in the process; when the
-//    live bytes fall to half of their peak since the last time (and by at least
-//    kTrimSlack), malloc_trim returns the free pages to the system. Rare by
-//    construction: the live bytes must halve again before the next one, so a heap
-//    emptied from N bytes trims about log2(N / kTrimSlack) times.
+//  - Giving room back. malloc keeps freed room below its top in the process. Once
+//    frees stop for a moment (kQuiet after the last megabyte freed), a thread of the
+//    heap's own calls malloc_trim, which returns the free pages to the system. Not at
+//    the free itself: a program that reads a table, deletes it and reads the next would
+//    then pay for faulting the same pages in again on every read.
 //  - Refusal on request (FarFailAllocation), for the tests' sweeps.
 //
 // Blocks are 8-byte multiples (a block owns its bytes up to there, for word copies);
@@ -23,11 +23,18 @@
 #include "platform/platform.h"
 
 #include <malloc.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -93,11 +100,9 @@ int64_t limit = configuredLimit;
 int32_t failCountdown = 0;
 int64_t bytesInUse = 0;
 int64_t blocksInUse = 0;
-// The most bytes live since room was last given back.
-int64_t peakSinceTrim = 0;
-// Less freed than this is not worth a trim.
-constexpr int64_t kTrimSlack = int64_t{256} << 10;
-
+// Bytes freed since the trimmer was last told of frees.
+int64_t freedSinceNotice = 0;
+constexpr int64_t kNoticeEvery = int64_t{1} << 20;
 inline bool refuseThisOne()
 {
     if (failCountdown <= 0)
@@ -126,24 +131,87 @@ inline bool beyondLimit(size_t bytes, size_t oldBytes = 0)
     return more > 0 && more > limit - bytesInUse;
 }
 
-inline void grew(int64_t bytes)
-{
-    bytesInUse += bytes;
-    if (bytesInUse > peakSinceTrim)
-        peakSinceTrim = bytesInUse;
-}
+// Gives the free room back once frees have stopped for kQuiet. One thread, started at
+// the first notice; its state is never destroyed, so that it may still be waiting
+// while the process exits.
+class Trimmer {
+public:
+    static constexpr auto kQuiet = std::chrono::milliseconds(250);
 
-__attribute__((noinline)) void giveRoomBack()
-{
-    malloc_trim(0);
-    peakSinceTrim = bytesInUse;
-}
+    static Trimmer &instance()
+    {
+        static Trimmer *trimmer = new Trimmer;
+        return *trimmer;
+    }
+
+    // Frees happened now: trim kQuiet after the last such notice.
+    void notice()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            due_ = std::chrono::steady_clock::now() + kQuiet;
+            if (!running_)
+                start();
+        }
+        wake_.notify_one();
+    }
+
+private:
+    Trimmer()
+    {
+        // A forked child has no trimmer thread: the next notice there starts one.
+        pthread_atfork(nullptr, nullptr, [] {
+            Trimmer &t = instance();
+            new (&t.mutex_) std::mutex;
+            new (&t.wake_) std::condition_variable;
+            t.due_ = {};
+            t.running_ = false;
+        });
+    }
+
+    // Under the lock.
+    void start()
+    {
+        try {
+            std::thread(&Trimmer::run, this).detach();
+            running_ = true;
+        } catch (const std::system_error &) {
+            // No thread: room is still reused, only not given back.
+        }
+    }
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return due_ != Clock::time_point{}; });
+            // Wait out the quiet time; each notice moves its end.
+            while (Clock::now() < due_)
+                wake_.wait_until(lock, due_);
+            due_ = {};
+            lock.unlock();
+            malloc_trim(0);
+            lock.lock();
+        }
+    }
+
+    using Clock = std::chrono::steady_clock;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    Clock::time_point due_{};
+    bool running_ = false;
+};
+
+inline void grew(int64_t bytes) { bytesInUse += bytes; }
 
 inline void shrank(int64_t bytes)
 {
     bytesInUse -= bytes;
-    if (peakSinceTrim - bytesInUse >= kTrimSlack && bytesInUse < peakSinceTrim / 2)
-        giveRoomBack();
+    freedSinceNotice += bytes;
+    if (freedSinceNotice >= kNoticeEvery) [[unlikely]] {
+        freedSinceNotice = 0;
+        Trimmer::instance().notice();
+    }
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -83,15 +85,23 @@ TEST(FarHeap, FreedRoomIsReusedAndGivenBack)
     }
     // Under AddressSanitizer freed blocks wait in quarantine and are not reused at
     // once: resident memory tells nothing there, only the counts do.
-    if (!kSanitized)
+    if (!kSanitized) {
         EXPECT_LE(residentKiB(), filled + 1024) << "freed room was not reused";
+    }
     for (size_t i = 1; i < small.size(); i += 2)
         FarFree(small[i], 40);
     for (char *p : wider)
         FarFree(p, 24);
     EXPECT_EQ(FarBytesInUse(), bytesBefore);
-    if (!kSanitized)
-        EXPECT_LE(residentKiB(), filled - 4096) << "emptied room was kept";
+    if (kSanitized)
+        return;
+    // The room goes back once the frees have stopped for a moment.
+    long resident = residentKiB();
+    for (int waited = 0; resident > filled - 4096 && waited < 40; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        resident = residentKiB();
+    }
+    EXPECT_LE(resident, filled - 4096) << "emptied room was kept";
 }
 
 // Each block is counted as what the system's allocator takes for it, and the counts
