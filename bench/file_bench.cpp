@@ -8,7 +8,8 @@
 //    CPU seconds, round by round);
 //  - ITABREAD kind 0 of the first 16 128 lines (all that kind 0 reads), against the
 //    floor on that file;
-//  - ITABREADFMT of a fixed-column form of the same data against the floor on that file;
+//  - ITABREADFMT of a fixed-column form of the same data against the floor on that file,
+//    once with columns of 14 bytes and once with columns of 8 to 40 bytes;
 //  - ITABWRITE mode 0 and mode 1 of the table against writing the same bytes with one
 //    write() per 32 KB.
 // A mode 1 -> kind 1 round trip is checked cell by cell before the timings. The files
@@ -40,6 +41,8 @@ constexpr int kLines = 65000;
 constexpr int kColumns = 8;
 constexpr int kPlainLines = 16128;
 constexpr int kFixedWidth = 14;
+// The wide form's columns, several wider than 16 bytes.
+constexpr int kWideWidths[kColumns] = {8, 28, 10, 14, 14, 18, 10, 40};
 
 std::string folder;
 std::vector<std::array<std::string, kColumns>> cells;  // the data, unquoted
@@ -69,10 +72,10 @@ void makeFiles()
     char pattern[] = "/tmp/koltra_file_bench_XXXXXX";
     folder = mkdtemp(pattern);
     Random r(2026);
-    std::string separated, plain, fixed;
+    std::string separated, plain, fixed, wide;
     cells.resize(kLines);
     for (int l = 0; l < kLines; ++l) {
-        std::string line, fixedLine;
+        std::string line, fixedLine, wideLine;
         for (int c = 0; c < kColumns; ++c) {
             std::string cell;
             // A quote opening a line opens nothing for the table reader, and the first
@@ -91,15 +94,20 @@ void makeFiles()
             std::string padded = cell.substr(0, kFixedWidth);
             padded.resize(kFixedWidth, ' ');
             fixedLine += padded;
+            padded = cell.substr(0, kWideWidths[c]);
+            padded.resize(kWideWidths[c], ' ');
+            wideLine += padded;
         }
         separated += line + "\n";
         fixed += fixedLine + "\n";
+        wide += wideLine + "\n";
         if (l < kPlainLines)
             plain += line + "\n";
     }
     writeFile(path("data.csv"), separated);
     writeFile(path("plain.txt"), plain);
     writeFile(path("fixed.txt"), fixed);
+    writeFile(path("wide.txt"), wide);
 }
 
 std::string fixedTemplate()
@@ -107,6 +115,14 @@ std::string fixedTemplate()
     std::string t;
     for (int c = 0; c < kColumns; ++c)
         t += std::string(kFixedWidth, static_cast<char>('A' + c));
+    return t;
+}
+
+std::string wideTemplate()
+{
+    std::string t;
+    for (int c = 0; c < kColumns; ++c)
+        t += std::string(kWideWidths[c], static_cast<char>('A' + c));
     return t;
 }
 
@@ -134,6 +150,7 @@ void floorOn(benchmark::State &state, const char *name, size_t expected)
 void BM_Floor_Separated(benchmark::State &state) { floorOn(state, "data.csv", kLines); }
 void BM_Floor_Plain(benchmark::State &state) { floorOn(state, "plain.txt", kPlainLines); }
 void BM_Floor_Fixed(benchmark::State &state) { floorOn(state, "fixed.txt", kLines); }
+void BM_Floor_FixedWide(benchmark::State &state) { floorOn(state, "wide.txt", kLines); }
 
 void readWith(benchmark::State &state, KoltraTable (*read)(), int expectedLines)
 {
@@ -156,6 +173,10 @@ void BM_ITABREAD_Kind0(benchmark::State &state)
 void BM_ITABREADFMT(benchmark::State &state)
 {
     readWith(state, [] { return ITABREADFMT(dos("fixed.txt").c_str(), fixedTemplate().c_str(), 0x300); }, kLines);
+}
+void BM_ITABREADFMT_Wide(benchmark::State &state)
+{
+    readWith(state, [] { return ITABREADFMT(dos("wide.txt").c_str(), wideTemplate().c_str(), 0x300); }, kLines);
 }
 
 void BM_FastCppCsvParser(benchmark::State &state)
@@ -295,6 +316,8 @@ BENCHMARK(BM_Floor_Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ITABREAD_Kind0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Fixed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ITABREADFMT)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_FixedWide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ITABREADFMT_Wide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFloor_Mode0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ITABWRITE_Mode0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFloor_Mode1)->Unit(benchmark::kMillisecond);
@@ -318,6 +341,7 @@ int main(int argc, char **argv)
           .peerReportedTime = true},
          {"BM_ITABREAD_Kind0", "BM_Floor_Plain", "ITABREAD kind 0 / the floor", 3},
          {"BM_ITABREADFMT", "BM_Floor_Fixed", "ITABREADFMT / the floor", 4},
+         {"BM_ITABREADFMT_Wide", "BM_Floor_FixedWide", "ITABREADFMT, columns of 8 to 40 bytes / the floor", 4},
          {"BM_ITABWRITE_Mode0", "BM_WriteFloor_Mode0", "ITABWRITE mode 0 / write() per 32 KB", 4},
          {"BM_ITABWRITE_Mode1", "BM_WriteFloor_Mode1", "ITABWRITE mode 1 / write() per 32 KB", 2.5}});
     ITABDELETE(&table);

@@ -5,8 +5,11 @@
 // released by the other:
 //  - data points to capacity + 1 bytes from the far heap; byte `length` is always 0.
 //  - Every empty value without a buffer of its own shares one static one-byte buffer
-//    and has capacity 0. Release goes by capacity (0 = shared, never freed), not by
-//    comparing addresses: each library has its own copy of the shared buffer.
+//    and has capacity 0. A value may also borrow bytes it does not own (borrow: a
+//    table cell's text inside its line block), again with capacity 0. Release goes by
+//    capacity (0 = nothing to free), not by comparing addresses: each library has its
+//    own copy of the shared buffer. Any change to a borrowed value's text takes a
+//    buffer of its own first, since capacity 0 holds nothing.
 //  - Growth is exact: a buffer is allocated for exactly the new length + 1, never with
 //    slack, so capacity equals length after every operation that allocated.
 //  - No value exceeds kMaxLength bytes. A request that the heap refuses or that would
@@ -98,13 +101,14 @@ public:
             free(data_, capacity_);
         makeEmpty();
     }
-    // Takes over a far-heap buffer of exactly n + 1 bytes (n >= 1) holding n bytes and
-    // a 0, as the value's own allocation would have made it. The value must hold no
-    // buffer of its own; builders of many cells at once use this.
-    void adoptExact(char *buffer, int n) noexcept
+    // Points at n bytes followed by a 0 that the value does not own (capacity 0), such
+    // as a text laid out in the line block that holds the value; they must outlive it.
+    // The value must hold no buffer of its own.
+    void borrow(const char *text, int n) noexcept
     {
-        data_ = buffer;
-        length_ = capacity_ = static_cast<int16_t>(n);
+        data_ = const_cast<char *>(text);
+        length_ = static_cast<int16_t>(n);
+        capacity_ = 0;
     }
 
     const char *data() const { return data_; }

@@ -32,9 +32,8 @@ KOLTRA_API const KoltraExport *KoltraExportTable(uint16_t *count);
 /* ---- Tables: creation, cells, measures, the chain ---- */
 
 /* A new table of `lines` lines and `columns` columns, all cells empty. lines = 0 gives
-   a table with only its title line. Both counts are unsigned 16-bit (-2 columns is
-   65534); 65535 columns (-1) is more than a line holds and gives 0. 0 when the table
-   itself cannot be allocated; when
+   a table with only its title line. Both counts are unsigned 16-bit (-1 columns is
+   65535). 0 when the table itself cannot be allocated; when
    only its array of lines is refused, a live table of 0 lines and no title line, whose
    cells read empty and ignore writes (ITABGETNUMLINES tells; delete it as usual). */
 KOLTRA_API KoltraTable ITABNEW(int16_t lines, int16_t columns);

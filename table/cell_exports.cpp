@@ -22,8 +22,6 @@ private:
 
 Table *newTable(int16_t lines, int16_t columns)
 {
-    if (static_cast<uint16_t>(columns) > Table::kMostColumns)
-        return nullptr;
     if (lines != 0)
         return Table::create(static_cast<uint16_t>(lines), static_cast<uint16_t>(columns));
     // Only the title line: made with one line, which is then dropped again, leaving two

@@ -424,49 +424,42 @@ bool readTemplateLines(BufferedFile &file, const TemplateWindow *windows, int na
 {
     // Columns that are not named stay empty.
     std::string_view texts[kTemplateColumns + 1];
-    // Most templates are a few narrow columns: a line that holds all their windows is
-    // laid out as its windows are stripped.
     const auto cells = static_cast<uint32_t>(highest) + 1;
-    size_t windowsEnd = 0, mostBytes = 0;
-    uint32_t filled = 0;
-    bool narrow = kMode >= 0 && cells <= lineblock::kShortCells;
+    size_t windowsEnd = 0;
+    bool narrow = kMode >= 0;
     for (int n = 0; n < named; ++n) {
         windowsEnd = std::max(windowsEnd, windows[n].from + windows[n].width);
-        mostBytes += lineblock::ShortLines::textBytes(windows[n].width);
-        narrow = narrow && windows[n].width <= lineblock::kShortText;
-        filled |= windows[n].column < 32 ? 1u << windows[n].column : 0;
+        narrow = narrow && windows[n].width <= 16;
     }
-    lineblock::ShortLines shortLines(cells, static_cast<uint32_t>(named), mostBytes, filled);
     while (file.skipLine() >= 0) {
         if (gathered.count() == Table::kMaxLines)
             return false;
         const std::string_view line = file.line();
-        if (narrow && line.size() >= windowsEnd && shortLines.begin()) {
-            shortLines.fill(static_cast<uint32_t>(named), [&](uint32_t n) {
+        if (narrow && line.size() >= windowsEnd) {
+            // Most templates are a few narrow columns: one comparison a window.
+            for (int n = 0; n < named; ++n) {
                 const TemplateWindow &w = windows[n];
-                return std::pair{static_cast<uint32_t>(w.column), strippedNarrow<kMode>(line.data() + w.from, w)};
-            });
-            if (!gathered.add(shortLines.finish()))
-                return false;
-            continue;
-        }
-        // The heap is asked for this line on its own.
-        shortLines.close();
-        for (int n = 0; n < named; ++n) {
-            const TemplateWindow &w = windows[n];
-            char *own = scratch + w.room;
-            // The window is padded with spaces where the line is shorter.
-            std::string_view window;
-            if (w.from + w.width <= line.size()) {
-                window = std::string_view(line.data() + w.from, w.width);
-            } else {
-                const size_t have = w.from < line.size() ? line.size() - w.from : 0;
-                if (have > 0)
-                    std::memcpy(own, line.data() + w.from, have);
-                std::memset(own + have, kSpace, w.width - have);
-                window = std::string_view(own, w.width);
+                texts[w.column] = strippedNarrow<kMode>(line.data() + w.from, w);
             }
-            texts[w.column] = strippedWithSlack<kMode>(window, strip, own);
+        } else {
+            for (int n = 0; n < named; ++n) {
+                const TemplateWindow &w = windows[n];
+                char *own = scratch + w.room;
+                // The window is padded with spaces where the line is shorter; one past
+                // its end is all spaces, which its cell borrows rather than copies.
+                std::string_view window;
+                if (w.from + w.width <= line.size()) {
+                    window = std::string_view(line.data() + w.from, w.width);
+                } else if (w.from >= line.size()) {
+                    window = lineblock::spaces(w.width);
+                } else {
+                    const size_t have = line.size() - w.from;
+                    std::memcpy(own, line.data() + w.from, have);
+                    std::memset(own + have, kSpace, w.width - have);
+                    window = std::string_view(own, w.width);
+                }
+                texts[w.column] = strippedWithSlack<kMode>(window, strip, own);
+            }
         }
         if (!gathered.add(cells, texts))
             return false;

@@ -5,6 +5,7 @@
 
 #include "table/buffered_file.h"
 #include "table/file_reader.h"
+#include "table/line_block.h"
 
 namespace koltra {
 
@@ -20,7 +21,7 @@ uint32_t widestCell(const Table &table)
     for (uint32_t l = 1; l <= table.lines(); ++l)
         if (const String *cells = table.slots()[l])
             for (uint32_t c = 1; c <= columns; ++c)
-                widest = std::max<int>(widest, cells[c].length());
+                widest = std::max<int>(widest, lineblock::cell(cells, c).length());
     return static_cast<uint32_t>(widest);
 }
 
@@ -48,7 +49,7 @@ int16_t writeTableFile(const char *dosName, int16_t mode, const Table &table)
         String *const *slots = table.slots();
         ok = file.putRecordsOf(
                  lines,
-                 [&](size_t i) { return columns >= 1 && slots[i + 1] ? &slots[i + 1][1] : nullptr; },
+                 [&](size_t i) { return columns >= 1 && slots[i + 1] ? &lineblock::cell(slots[i + 1], 1) : nullptr; },
                  BufferedFile::kRecordLine) == 0;
     } else if (format == kWriteTableFile) {
         const char header[kTableFileHeader] = {
@@ -62,7 +63,7 @@ int16_t writeTableFile(const char *dosName, int16_t mode, const Table &table)
         for (uint32_t l = 1; l <= lines && ok; ++l) {
             const String *cells = table.slots()[l];
             ok = file.putRecordsOf(
-                     columns, [&](size_t i) { return cells ? &cells[i + 1] : nullptr; },
+                     columns, [&](size_t i) { return cells ? &lineblock::cell(cells, uint32_t(i) + 1) : nullptr; },
                      BufferedFile::kRecordCounted) == 0;
         }
     }

@@ -8,7 +8,7 @@
 // lie on both sides of the slots in use: a removal or insertion near the top moves the
 // few slots above it and shifts where slot 0 starts, instead of moving every slot
 // below it, so that working at either end of a long table costs the same. Every slot
-// not in use is null.
+// not in use is null. A removal that leaves most slots spare gives their room back.
 #include <algorithm>
 #include <cstring>
 
@@ -154,6 +154,31 @@ void Table::removeLines(uint16_t from, uint16_t n)
     }
     lines_ = static_cast<uint16_t>(newLines);
     spareSlots_ = static_cast<uint16_t>(spareSlots_ + count);
+    shrinkSlots();
+}
+
+void Table::shrinkSlots()
+{
+    // A table cut down to a few of its lines (the lines that match, kept after a read)
+    // gives back the room of the others, once they far outnumber its own; the array
+    // then halves at least, so a run of removals replaces it a few times only.
+    constexpr uint32_t kKeptSpare = 256;
+    const uint32_t inUse = uint32_t(lines_) + 1;
+    if (spareSlots_ < kKeptSpare || spareSlots_ < 3 * inUse)
+        return;
+    const uint32_t spare = std::min(kGrowthSpare, kMaxSlots - inUse);
+    packSlots();
+    // A refused array leaves the larger one, which serves as well.
+    auto *slots = static_cast<String **>(
+        FarRealloc(lineSlots_, slotArrayBytes(lines_, spareSlots_), slotArrayBytes(lines_, spare)));
+    if (!slots)
+        return;
+    lineSlots_ = slots;
+    spareSlots_ = static_cast<uint16_t>(spare);
+    // The lines left are scattered among the room the removed ones freed, one in a
+    // page or so: moved together, they free those pages for the system.
+    for (uint32_t l = 0; l < inUse; ++l)
+        lineSlots_[l] = lineblock::moved(lineSlots_[l]);
 }
 
 void Table::blankLines(uint16_t from, uint16_t n)

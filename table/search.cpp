@@ -3,6 +3,7 @@
 // unsigned bytes, case-sensitive, without locale.
 #include <cstring>
 
+#include "table/line_block.h"
 #include "table/table.h"
 
 namespace koltra {
@@ -37,7 +38,7 @@ uint16_t Table::findLine(const String &text, uint16_t first, uint16_t column, ui
         return 0;
     for (uint32_t l = first; l <= lines_; ++l) {
         const String *cells = line(static_cast<uint16_t>(l));
-        if (cells && matches(cells[column].view(), text, rule))
+        if (cells && matches(lineblock::cell(cells, column).view(), text, rule))
             return static_cast<uint16_t>(l);
     }
     return 0;

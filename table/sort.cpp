@@ -56,7 +56,7 @@ bool alike(const String *x, const String *y, uint16_t columns)
     if (!x || !y)
         return x == y;
     for (uint32_t c = 0; c <= columns; ++c)
-        if (x[c].view() != y[c].view())
+        if (lineblock::cell(x, c).view() != lineblock::cell(y, c).view())
             return false;
     return true;
 }

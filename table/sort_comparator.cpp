@@ -97,12 +97,12 @@ bool SortComparator::storeKeys(Table &table, bool descending, uint16_t keyColumn
             __builtin_prefetch(table.line(static_cast<uint16_t>(line + 2)));
         if (line + 1 <= lines)
             if (const String *next = table.line(static_cast<uint16_t>(line + 1)); next && keyColumn <= table.columns())
-                __builtin_prefetch(next[keyColumn].data());
+                __builtin_prefetch(lineblock::cell(next, keyColumn).data());
         const std::string_view key = keys.build(table.cellText(l, keyColumn), l, descending);
         StagedKey &s = staged[line - 1];
         const String *cells = table.line(l);
         if (!cells) {
-            s.block = lineblock::make(uint32_t(table.columns()) + 1);
+            s.block = lineblock::make(1);  // column 0, for the key
             if (!s.block)
                 return false;
         }

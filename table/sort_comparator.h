@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "host/string.h"
+#include "table/line_block.h"
 
 namespace koltra {
 
@@ -114,8 +115,8 @@ inline int SortComparator::compare(const String *x, const String *y) const
 {
     if (!x || !y)
         return unallocated(x, y);
-    const String &a = x[keyColumn_];
-    const String &b = y[keyColumn_];
+    const String &a = lineblock::cell(x, keyColumn_);
+    const String &b = lineblock::cell(y, keyColumn_);
     const size_t n = static_cast<size_t>(a.length() < b.length() ? a.length() : b.length()) + 1;
     int r = std::memcmp(a.data(), b.data(), n);
     if (reversed())
@@ -128,7 +129,7 @@ inline SortEntry SortComparator::entryFor(const String *slot, uint32_t index) co
     SortEntry entry{{0, 0}, nullptr, 0, index};
     if (!slot)
         return entry;
-    const String &key = slot[keyColumn_];
+    const String &key = lineblock::cell(slot, keyColumn_);
     entry.bytes = reinterpret_cast<const unsigned char *>(key.data());
     entry.length = static_cast<uint32_t>(key.length());
     // Up to 16 bytes; a shorter key is followed by its terminating 0 and zeros.

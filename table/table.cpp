@@ -110,12 +110,6 @@ void Table::redimension(uint16_t lines, uint16_t columns)
 
 bool Table::makeLines(uint16_t lines, uint16_t columns)
 {
-    if (columns > kMostColumns) {
-        // A table whose every put would be ignored is refused whole instead.
-        releaseLines();
-        lines_ = columns_ = spareSlots_ = 0;
-        return false;
-    }
     bool hadLines = lines_ > 0;
     releaseLines();
     spareSlots_ = 0;
@@ -145,7 +139,7 @@ std::string_view Table::cellText(uint16_t line, uint16_t column) const
     const String *cells = this->line(line);
     if (!cells)
         return {};
-    return cells[column].view();
+    return lineblock::cell(cells, column).view();
 }
 
 String Table::getCell(uint16_t line, uint16_t column) const
@@ -158,7 +152,7 @@ void Table::getCellInto(uint16_t line, uint16_t column, String &target) const
 {
     const String *cells = column <= columns_ ? this->line(line) : nullptr;
     if (cells)
-        target.assign(cells[column]);
+        target.assign(lineblock::cell(cells, column));
     else
         target.setLength(0);
 }
@@ -168,13 +162,20 @@ bool Table::putCell(uint16_t line, uint16_t column, std::string_view text)
     if (column > columns_ || !lineSlots_ || line > lines_ || text.size() > String::kMaxLength)
         return false;
     String *&cells = lineSlots_[line];
-    if (!cells) {
-        cells = lineblock::make(uint32_t(columns_) + 1);
-        if (!cells) {
+    const uint32_t have = cells ? lineblock::cellCount(cells) : 0;
+    // Writing a cell makes its line allocated, even with an empty text; an empty text
+    // past the line's last cell is what the cell already reads as.
+    if (column >= have && (!text.empty() || !cells)) {
+        String *wider = text.empty() ? lineblock::make(1) : cells ? lineblock::widen(cells, roomFor(column, have))
+                                                                  : lineblock::make(roomFor(column, 0));
+        if (!wider) {
             String::countRefusal();
             return false;
         }
+        cells = wider;
     }
+    if (column >= lineblock::cellCount(cells))
+        return true;
     String &cell = cells[column];
     const int n = static_cast<int>(text.size());
     if (n <= cell.capacity()) {
@@ -187,6 +188,17 @@ bool Table::putCell(uint16_t line, uint16_t column, std::string_view text)
         return false;
     cell = std::move(grown);
     return true;
+}
+
+uint32_t Table::roomFor(uint16_t column, uint32_t have) const
+{
+    // Lines filled cell by cell from the left widen a few times, not once a cell: the
+    // room at least doubles, starting at kFirstRoom cells, within the table's width.
+    constexpr uint32_t kFirstRoom = 16;
+    uint32_t room = have * 2 > kFirstRoom ? have * 2 : kFirstRoom;
+    if (room < uint32_t(column) + 1)
+        room = uint32_t(column) + 1;
+    return room < uint32_t(columns_) + 1 ? room : uint32_t(columns_) + 1;
 }
 
 bool Table::putLine(uint16_t line, const std::string_view *texts)
@@ -217,7 +229,8 @@ int32_t Table::sizeInBytes() const
         if (!cells)
             continue;
         size += perLine;
-        for (uint32_t c = 0; c <= columns_; ++c)
+        const uint32_t held = lineblock::cellCount(cells);
+        for (uint32_t c = 0; c <= columns_ && c < held; ++c)
             size += static_cast<uint32_t>(cells[c].length());
     }
     return static_cast<int32_t>(size);
@@ -235,8 +248,8 @@ int16_t Table::columnWidth(int16_t c) const
         return 0;
     int16_t widest = 0;
     for (uint32_t l = first; l <= lines_; ++l)
-        if (const String *cells = lineSlots_[l]; cells && cells[column].length() > widest)
-            widest = cells[column].length();
+        if (const String *cells = lineSlots_[l]; cells && lineblock::cell(cells, column).length() > widest)
+            widest = lineblock::cell(cells, column).length();
     return widest;
 }
 

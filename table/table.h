@@ -3,8 +3,9 @@
 //
 // Lines 0..lines() and columns 0..columns() exist; line 0 is a title line and column 0
 // holds the smart sort's keys. Each line is a slot that is either null (the line is not
-// allocated and every cell reads as empty) or points at a line block of columns() + 1
-// cells, made on the first write into the line. After the slots for lines 0..lines()
+// allocated and every cell reads as empty) or points at a line block (line_block.h),
+// made on the first write into the line, that holds the cells up to the line's last
+// written one (at most columns() + 1): the cells past it read as empty. After the slots for lines 0..lines()
 // come spareSlots() further slots, always null, so that insertions are cheap.
 //
 // A table with no slot array (after default construction, redimension to 0 lines or a
@@ -69,7 +70,8 @@ public:
 
     // ---- Line editing (line_editing.cpp, table_copy.cpp) ----
     // Only slot pointers move; cells stay in their line blocks. Every slot past
-    // lines() stays null, and the slot array is never shrunk.
+    // lines() stays null; the slot array shrinks only when a removal leaves far more
+    // spare slots than lines.
 
     // Inserts n unallocated lines before line `at` (1..lines() + 1; lines() + 1
     // appends). False, with the table unchanged, for at = 0, at past lines() + 1,
@@ -115,9 +117,6 @@ public:
     // Lines are 16-bit numbers.
     static constexpr uint32_t kMaxLines = 65535;
 
-    // A line block counts its cells (columns 0..columns()) in 16 bits.
-    static constexpr uint16_t kMostColumns = 65534;
-
     uint16_t lines() const { return lines_; }
     uint16_t columns() const { return columns_; }
     uint16_t spareSlots() const { return spareSlots_; }
@@ -126,7 +125,8 @@ public:
     bool hasSlots() const { return lineSlots_ != nullptr; }
     // Slot 0 of the slot array (lines() + 1 entries in use), or null.
     String **slots() const { return lineSlots_; }
-    // The cells of a line, null when out of range or not allocated.
+    // The cells of a line, null when out of range or not allocated. The line holds
+    // lineblock::cellCount of them; read others through lineblock::cell.
     String *line(uint16_t l) const { return lineSlots_ && l <= lines_ ? lineSlots_[l] : nullptr; }
 
     TableRegistry *registry() const { return registry_; }
@@ -151,11 +151,15 @@ private:
     // redimension without counting a refusal: false when the slot array was refused.
     // ITABNEW's table keeps its documented shape then (live, no lines).
     bool makeLines(uint16_t lines, uint16_t columns);
+    // The cells a line of `have` cells takes when cell `column` past them is written.
+    uint32_t roomFor(uint16_t column, uint32_t have) const;
     // Where the slot array's block starts: its spare slots may lie on both sides of the
     // slots in use (see line_editing.cpp).
     String **slotBlock() const { return lineSlots_ - frontSlots_; }
     // Moves the slots in use to the start of the block, so every spare slot is at the end.
     void packSlots();
+    // Gives back most of the spare slots when they far outnumber the lines.
+    void shrinkSlots();
 
     TableRegistry *registry_ = nullptr;
     Table *prev_ = nullptr;

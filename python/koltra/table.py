@@ -18,9 +18,8 @@ from .files import failure, replacing, staying_alive
 
 # The largest line or column number: tables count them in 16 bits.
 MAX_INDEX = 0xFFFF
-# The most columns a table holds: a line block counts its cells, column 0 with them, in
-# 16 bits.
-MAX_COLUMNS = 0xFFFE
+# The most columns a table holds: the column count is 16 bits.
+MAX_COLUMNS = 0xFFFF
 
 
 class Kind(enum.IntEnum):
@@ -67,7 +66,7 @@ def _index(key):
 
 class Table:
     def __init__(self, lines=0, columns=1, *, handle=None):
-        """A new table of `lines` lines (0 to 65535) and `columns` columns (0 to 65534),
+        """A new table of `lines` lines (0 to 65535) and `columns` columns (0 to 65535),
         or the object for `handle`, a table the program owns from now on."""
         if handle is None:
             check_number(lines, 0, MAX_INDEX, "lines")

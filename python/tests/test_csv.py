@@ -91,7 +91,7 @@ class Reading(Folder):
     def test_tables_beyond_the_limits(self):
         cases = [
             ("lines", b"x\n" * 65536, "65536 records", None),
-            ("columns", b"a\r\n" + b"," * 65534 + b"\r\n", "65535 fields", 2),
+            ("columns", b"a\r\n" + b"," * 65535 + b"\r\n", "65536 fields", 2),
         ]
         for name, data, words, line in cases:
             with self.subTest(name), self.assertRaises(koltra.FormatError) as raised:

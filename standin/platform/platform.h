@@ -26,54 +26,33 @@ extern "C" {
 #endif
 
 /* ---- Far heap ------------------------------------------------------------------
- * Blocks are freed with the size they were allocated with: every block the libraries
- * own (a text buffer, a line block, a slot array, a table) knows its own size, so the
- * heap keeps no per-block header and small blocks cost only their rounded size. */
+ * One heap per process, shared by both libraries, so a block made by one is freed by
+ * the other. Blocks are freed with the size they were allocated with: every block the
+ * libraries own (a text buffer, a line block, a slot array, a table) knows its own
+ * size, and the heap counts them by it. */
 
 /* A block of `bytes` bytes rounded up to a multiple of 8, all of them the caller's,
    8-byte aligned; null when refused. */
 PLATFORM_API void *FarAlloc(size_t bytes);
+/* The bytes a block of n bytes owns: n rounded up to a multiple of 8. */
+#define FAR_BLOCK_BYTES(n) (((n) + 7) & ~(size_t)7)
 /* Frees a block from FarAlloc; `bytes` must be the size it was allocated with.
    A null pointer does nothing. */
 PLATFORM_API void FarFree(void *block, size_t bytes);
 /* Resizes a block of `oldBytes` to `newBytes`, keeping the bytes both sizes share; it
-   may move. Large blocks can grow in place, without copying. Null when refused, and
-   the old block is then untouched. A null block is FarAlloc(newBytes). */
+   may move. Null when refused, and the old block is then untouched. A null block is
+   FarAlloc(newBytes). */
 PLATFORM_API void *FarRealloc(void *block, size_t oldBytes, size_t newBytes);
-/* `count` blocks in one call, blocks[i] of sizes[i] bytes, each counted, limited and
-   refusable as one FarAlloc. All or nothing: when one is refused, those made before it
-   are freed again, every blocks[i] is null and the result is 0; otherwise 1. */
-PLATFORM_API int FarAllocBlocks(size_t count, const size_t *sizes, void **blocks);
-/* `count` blocks side by side in one span of `bytes` bytes, for the caller to lay out:
-   a block of n bytes takes FAR_BLOCK_BYTES(n) of the span, and none may be larger than
-   FAR_SPAN_LARGEST bytes. Each is then freed on its own with FarFree. Counted and
-   limited as `count` blocks; refused as one. Null when refused, and also when a
-   refusal is pending (FarFailAllocation) or the heap lays out no spans (a build that
-   makes every block its own): the caller then asks FarAllocBlocks, which refuses block
-   by block. */
-PLATFORM_API void *FarAllocSpan(size_t count, size_t bytes);
-#define FAR_BLOCK_BYTES(n) (((n) + 7) & ~(size_t)7)
-#define FAR_SPAN_LARGEST 256
-/* Gives back the end of a span from FarAllocSpan(oldCount, oldBytes), asked for at its
-   widest before its caller knew its layout: the span keeps its first `count` blocks in
-   its first `bytes` bytes (a multiple of 8; both 0 give it all back). The blocks given
-   back must not have been freed. */
-PLATFORM_API void FarShrinkSpan(void *span, size_t oldCount, size_t oldBytes, size_t count, size_t bytes);
-/* FarFree of `count` blocks side by side, from `span` on, in a span FarAllocSpan gave,
-   which take `bytes` bytes together: the blocks of a piece of a span that are still
-   live, freed at once. The block at `span` must be one of them. */
-PLATFORM_API void FarFreeSpan(void *span, size_t count, size_t bytes);
-/* FarFree of `count` blocks, blocks[i] of sizes[i] bytes; null entries are skipped. */
-PLATFORM_API void FarFreeBlocks(size_t count, void *const *blocks, const size_t *sizes);
 /* Test hook: the n-th allocation from now is refused (1 = the next one); 0 cancels. */
 PLATFORM_API void FarFailAllocation(int32_t n);
 /* The most bytes the heap holds for live blocks, counted as FarBytesInUse counts them:
-   KOLTRA_HEAP_LIMIT as read at load, by default half the physical memory. A block or a
-   growth that would go past it is refused. */
+   KOLTRA_HEAP_LIMIT as read at load, by default a quarter of the physical memory and at
+   most 4 GiB. A block or a growth that would take the live bytes past it is refused. */
 PLATFORM_API int64_t FarHeapLimit(void);
 /* Test hook: sets the limit; 0 or less restores the one read at load. */
 PLATFORM_API void FarSetHeapLimit(int64_t bytes);
-/* Bytes the heap holds for live blocks, counting the rounding of each block. */
+/* Bytes the live blocks take from the system's allocator, each block's header and
+   rounding included. */
 PLATFORM_API int64_t FarBytesInUse(void);
 /* Number of live blocks. */
 PLATFORM_API int64_t FarBlocksInUse(void);

@@ -1,16 +1,31 @@
-// The far heap's resizing: contents kept across the small and large block kinds, the
-// accounting, and refusal leaving the old block as it was; its limit.
+// The far heap: resizing keeps contents, refusal leaves the old block as it was, freed
+// room is reused and given back, blocks are counted as they cost; its limit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/platform.h"
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 TEST(FarHeap, ResizeKeepsTheSharedBytes)
 {
@@ -36,73 +51,78 @@ TEST(FarHeap, ResizeKeepsTheSharedBytes)
     }
 }
 
-// Blocks laid out side by side in a span are counted as blocks and freed one by one, in
-// any order; a pending refusal or a span that is no multiple of 8 gets none.
-TEST(FarHeap, SpanBlocksAreFreedOneByOne)
+// Room freed by many small blocks serves a later block of another size, and once most
+// of the live bytes are gone the heap gives the free room back: the process shrinks.
+TEST(FarHeap, FreedRoomIsReusedAndGivenBack)
 {
+    const auto residentKiB = [] {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmRSS:", 0) == 0)
+                return std::stol(line.substr(6));
+        return 0L;
+    };
     const int64_t bytesBefore = FarBytesInUse();
-    const int64_t blocksBefore = FarBlocksInUse();
-    const size_t sizes[] = {1, 16, 17, 256};
-    size_t bytes = 0;
-    for (size_t n : sizes)
-        bytes += FAR_BLOCK_BYTES(n);
-    for (int round = 0; round < 3; ++round) {
-        auto *span = static_cast<char *>(FarAllocSpan(4, bytes));
-        if (!span)
-            GTEST_SKIP() << "this heap lays out no spans";
-        std::memset(span, 0x5A, bytes);
-        EXPECT_EQ(FarBlocksInUse(), blocksBefore + 4);
-        EXPECT_EQ(FarBytesInUse(), bytesBefore + static_cast<int64_t>(bytes));
-        char *blocks[4];
-        for (size_t i = 0, at = 0; i < 4; at += FAR_BLOCK_BYTES(sizes[i]), ++i)
-            blocks[i] = span + at;
-        for (int i : {2, 0, 3, 1})
-            FarFree(blocks[i], sizes[i]);
-        EXPECT_EQ(FarBlocksInUse(), blocksBefore);
-        EXPECT_EQ(FarBytesInUse(), bytesBefore);
+    std::vector<char *> small;
+    for (int i = 0; i < 200000; ++i) {
+        auto *p = static_cast<char *>(FarAlloc(40));
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 1, 40);
+        small.push_back(p);
     }
-    FarFailAllocation(1);
-    EXPECT_EQ(FarAllocSpan(4, bytes), nullptr);
-    EXPECT_EQ(FarAlloc(8), nullptr);  // the refusal was still pending
-    EXPECT_EQ(FarAllocSpan(1, 12), nullptr);
-    EXPECT_EQ(FarBlocksInUse(), blocksBefore);
-}
-
-// A span asked for at its widest keeps what its caller used: the rest goes back to the
-// heap, and the next span starts where the kept part ends unless something was taken
-// after it. Its pieces are then freed on their own.
-TEST(FarHeap, ASpanShrinksToWhatItKeeps)
-{
-    const int64_t bytesBefore = FarBytesInUse();
-    const int64_t blocksBefore = FarBlocksInUse();
-    auto *a = static_cast<char *>(FarAllocSpan(4, 64));
-    if (!a)
-        GTEST_SKIP() << "this heap lays out no spans";
-    FarShrinkSpan(a, 4, 64, 2, 24);
-    EXPECT_EQ(FarBlocksInUse(), blocksBefore + 2);
-    EXPECT_EQ(FarBytesInUse(), bytesBefore + 24);
-    auto *b = static_cast<char *>(FarAllocSpan(3, 48));
-    ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b, a + 24);
-    // Taken after: the end given back stays unused.
-    auto *c = static_cast<char *>(FarAllocSpan(1, 8));
-    ASSERT_NE(c, nullptr);
-    FarShrinkSpan(b, 3, 48, 1, 16);
-    EXPECT_EQ(FarBlocksInUse(), blocksBefore + 4);
-    EXPECT_EQ(FarBytesInUse(), bytesBefore + 48);
-    auto *d = static_cast<char *>(FarAllocSpan(2, 16));
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d, c + 8);
-    // All of it given back.
-    FarShrinkSpan(d, 2, 16, 0, 0);
-    FarFreeSpan(a, 1, 8);
-    FarFreeSpan(a + 8, 1, 16);
-    FarFreeSpan(b, 1, 16);
-    FarFree(c, 8);
-    EXPECT_EQ(FarBlocksInUse(), blocksBefore);
+    const long filled = residentKiB();
+    // Every other block goes: what is left of each pair is too small alone, but the
+    // freed neighbours together serve a block of 80 bytes.
+    for (size_t i = 0; i < small.size(); i += 2)
+        FarFree(small[i], 40);
+    std::vector<char *> wider;
+    for (int i = 0; i < 50000; ++i) {
+        auto *p = static_cast<char *>(FarAlloc(24));
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 2, 24);
+        wider.push_back(p);
+    }
+    // Under AddressSanitizer freed blocks wait in quarantine and are not reused at
+    // once: resident memory tells nothing there, only the counts do.
+    if (!kSanitized) {
+        EXPECT_LE(residentKiB(), filled + 1024) << "freed room was not reused";
+    }
+    for (size_t i = 1; i < small.size(); i += 2)
+        FarFree(small[i], 40);
+    for (char *p : wider)
+        FarFree(p, 24);
     EXPECT_EQ(FarBytesInUse(), bytesBefore);
+    if (kSanitized)
+        return;
+    // The room goes back once the frees have stopped for a moment.
+    long resident = residentKiB();
+    for (int waited = 0; resident > filled - 4096 && waited < 40; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        resident = residentKiB();
+    }
+    EXPECT_LE(resident, filled - 4096) << "emptied room was kept";
 }
 
+// Each block is counted as what the system's allocator takes for it, and the counts
+// come back to where they were.
+TEST(FarHeap, BlocksAreCountedAsTheyCost)
+{
+    struct Case {
+        size_t bytes;
+        int64_t counted;
+    } cases[] = {{0, 32}, {1, 32}, {24, 32}, {25, 48}, {40, 48}, {41, 64}, {1000, 1008}};
+    for (const Case &c : cases) {
+        const int64_t bytesBefore = FarBytesInUse(), blocksBefore = FarBlocksInUse();
+        void *p = FarAlloc(c.bytes);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(FarBytesInUse() - bytesBefore, c.counted) << c.bytes;
+        EXPECT_EQ(FarBlocksInUse() - blocksBefore, 1);
+        FarFree(p, c.bytes);
+        EXPECT_EQ(FarBytesInUse(), bytesBefore);
+        EXPECT_EQ(FarBlocksInUse(), blocksBefore);
+    }
+}
 
 TEST(FarHeap, RefusedResizeLeavesTheBlock)
 {
@@ -148,8 +168,8 @@ TEST(FarHeap, NothingPastTheLimit)
     EXPECT_EQ(FarBytesInUse(), start);
 }
 
-// Half of the physical memory, unless the setting says otherwise.
-TEST(FarHeap, LimitByDefaultIsHalfThePhysicalMemory)
+// A quarter of the physical memory and at most 4 GiB, unless the setting says otherwise.
+TEST(FarHeap, LimitByDefaultIsAQuarterOfThePhysicalMemory)
 {
     if (std::getenv("KOLTRA_HEAP_LIMIT"))
         GTEST_SKIP() << "KOLTRA_HEAP_LIMIT is set";
@@ -159,11 +179,12 @@ TEST(FarHeap, LimitByDefaultIsHalfThePhysicalMemory)
     while (meminfo >> name >> kib && name != "MemTotal:")
         meminfo.ignore(256, '\n');
     ASSERT_EQ(name, "MemTotal:");
-    EXPECT_NEAR(static_cast<double>(FarHeapLimit()), kib * 1024 / 2.0, 4096.0);
+    const double expected = std::min(kib * 1024 / 4.0, 4.0 * (1 << 30));
+    EXPECT_NEAR(static_cast<double>(FarHeapLimit()), expected, 4096.0);
     FarSetHeapLimit(12345);
     EXPECT_EQ(FarHeapLimit(), 12345);
     FarSetHeapLimit(-1);
-    EXPECT_NEAR(static_cast<double>(FarHeapLimit()), kib * 1024 / 2.0, 4096.0);
+    EXPECT_NEAR(static_cast<double>(FarHeapLimit()), expected, 4096.0);
 }
 
 // Run by the test heap_limit_setting with KOLTRA_HEAP_LIMIT=3M.

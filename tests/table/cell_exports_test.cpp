@@ -203,13 +203,15 @@ TEST_F(CellExports, LinesAreUnsignedSixteenBitNumbers)
     // 65536 slots of 4 bytes, and two lines of 2 cells at 12 bytes each plus their text.
     EXPECT_EQ(ITABGETSIZE(t), 65536 * 4 + 2 * 24 + 4 + 14);
 
-    // 65535 columns would need 65536 cells a line, more than a line block can count: a
-    // table whose every put would be ignored is refused.
-    EXPECT_EQ(ITABNEW(1, -1), nullptr);
-    EXPECT_EQ(ITABNEW(0, -1), nullptr);
-    KoltraTable widest = ITABNEW(1, -2);  // 65534 columns still fit
-    ITABPUT(widest, 1, -2, "x");
-    EXPECT_EQ(take(ITABGET(widest, 1, -2)), "x");
+    // 65535 columns are 65536 cells a line, the widest a line block holds; a line
+    // takes room only up to the cell written.
+    KoltraTable wide = ITABNEW(1, -1);
+    ASSERT_NE(wide, nullptr);
+    ITABPUT(wide, 1, 1, "x");
+    EXPECT_EQ(take(ITABGET(wide, 1, 1)), "x");
+    ITABPUT(wide, 1, -1, "y");
+    EXPECT_EQ(take(ITABGET(wide, 1, -1)), "y");
+    EXPECT_EQ(take(ITABGET(wide, 1, -2)), "");
     EXPECT_EQ(lastError(), 0);
 }
 

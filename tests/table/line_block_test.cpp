@@ -1,11 +1,10 @@
-// Lines made whole: every cell stays its own value, freeable and replaceable on its own,
-// whether the heap laid the line out in one span or block by block; the heap gets every
-// block back however the cells changed in between.
+// Lines made whole: one block holds a line's cells and texts, as many cells as its
+// content needs; every cell stays replaceable on its own, and the heap gets every block
+// back however the cells changed in between.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -27,16 +26,16 @@ TEST(LineBlock, CellsChangedAfterAWholeLineAllGoBack)
         ASSERT_TRUE(t.putLine(2, second));
         EXPECT_EQ(t.cellText(1, 3), "a text of more than twenty-three bytes");
         EXPECT_EQ(t.cellText(2, 4), "four");
-        // A longer text takes a buffer of its own, a shorter one keeps the cell's, an
-        // empty cell gets one; two lines swap a cell.
+        // A borrowed text replaced takes a buffer of its own, whether longer or shorter;
+        // a cell past the line's end widens it.
         ASSERT_TRUE(t.putCell(1, 1, "a much longer text than alpha was"));
         ASSERT_TRUE(t.putCell(1, 2, "b"));
         ASSERT_TRUE(t.putCell(1, 4, "new"));
-        std::swap(t.line(1)[3], t.line(2)[3]);
         EXPECT_EQ(t.cellText(1, 1), "a much longer text than alpha was");
         EXPECT_EQ(t.cellText(1, 2), "b");
-        EXPECT_EQ(t.cellText(1, 3), "three");
-        EXPECT_EQ(t.cellText(2, 3), "a text of more than twenty-three bytes");
+        EXPECT_EQ(t.cellText(1, 3), "a text of more than twenty-three bytes");
+        EXPECT_EQ(t.cellText(1, 4), "new");
+        EXPECT_EQ(t.line(1)[2].capacity(), 1);
         // A line replaced whole frees the old one.
         const std::string_view third[] = {"", "x", "", "", "y"};
         ASSERT_TRUE(t.putLine(2, third));
@@ -76,74 +75,103 @@ TEST(LineBlock, TextsWithSlackCopyLikeExactOnes)
         koltra::String *slack = koltra::lineblock::makeFilled(3, texts, koltra::lineblock::TextEnds::kSlack);
         ASSERT_NE(exact, nullptr);
         ASSERT_NE(slack, nullptr);
-        for (int c = 0; c < 3; ++c) {
-            EXPECT_EQ(slack[c].view(), texts[c]) << n;
-            EXPECT_EQ(slack[c].view(), exact[c].view()) << n;
-            EXPECT_EQ(slack[c].data()[slack[c].length()], '\0') << n;
+        for (uint32_t c = 0; c < 3; ++c) {
+            const koltra::String &cell = koltra::lineblock::cell(slack, c);
+            EXPECT_EQ(cell.view(), texts[c]) << n;
+            EXPECT_EQ(cell.view(), koltra::lineblock::cell(exact, c).view()) << n;
+            EXPECT_EQ(cell.data()[cell.length()], '\0') << n;
         }
         koltra::lineblock::free(exact);
         koltra::lineblock::free(slack);
     }
 }
 
-// Short lines built text by text: each holds its texts whatever the lengths around the
-// word sizes, no line overwrites another, and the heap gets every block back however
-// the lines go, room given back on close included.
-TEST(LineBlock, ShortLinesHoldTheirTextsAndGoBackWhole)
+// A line holds the cells up to its last non-empty text, in one block; the cells past
+// it read as empty.
+TEST(LineBlock, ALineHoldsCellsUpToItsLastText)
 {
-    using koltra::lineblock::ShortLines;
-    std::string source;
-    for (int i = 0; i < 64; ++i)
-        source += static_cast<char>('a' + i % 26);
-    source += std::string(koltra::lineblock::kTextSlack, '!');
-    // Lines of 5 cells; cells 1, 2 and 4 are filled, 3 and 0 stay empty.
-    const uint32_t filled[] = {1, 2, 4};
-    const size_t widths[] = {16, 7, 9};
-    size_t most = 0;
-    for (size_t w : widths)
-        most += ShortLines::textBytes(w);
-    const auto lengthOf = [&](size_t line, size_t n) { return (line * 7 + n * 5) % (widths[n] + 1); };
-
+    struct Case {
+        std::vector<std::string_view> texts;
+        uint32_t held;
+    } cases[] = {
+        {{""}, 1},
+        {{"", "", "", ""}, 1},
+        {{"", "a", "", ""}, 2},
+        {{"", "", "", "d"}, 4},
+        {{"k", "", "b", "", "", "", ""}, 3},
+    };
     const int64_t blocks = FarBlocksInUse(), bytes = FarBytesInUse();
-    std::vector<koltra::String *> made;
-    {
-        ShortLines builder(5, 3, most, 1u << 1 | 1u << 2 | 1u << 4);
-        for (size_t line = 0; line < 200; ++line) {
-            // Now and then the room is given back early, as before a line made apart.
-            if (line % 37 == 36)
-                builder.close();
-            if (line == 0 && !builder.begin())
-                GTEST_SKIP() << "this heap lays out no spans";
-            ASSERT_TRUE(line == 0 || builder.begin());
-            builder.fill(3, [&](uint32_t n) {
-                return std::pair{filled[n], std::string_view(source.data() + line % 40, lengthOf(line, n))};
-            });
-            made.push_back(builder.finish());
-        }
-        FarFailAllocation(1);
-        builder.close();
-        EXPECT_FALSE(builder.begin());  // the room is refused: the caller makes the line apart
-        FarFailAllocation(0);
+    for (const Case &c : cases) {
+        koltra::String *line = koltra::lineblock::makeFilled(uint32_t(c.texts.size()), c.texts.data());
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(koltra::lineblock::cellCount(line), c.held) << c.texts.size();
+        EXPECT_EQ(FarBlocksInUse(), blocks + 1);
+        for (uint32_t i = 0; i < c.texts.size() + 3; ++i)
+            EXPECT_EQ(koltra::lineblock::cell(line, i).view(), i < c.texts.size() ? c.texts[i] : "") << i;
+        koltra::lineblock::free(line);
     }
-    for (size_t line = 0; line < made.size(); ++line) {
-        const koltra::String *cells = made[line];
-        ASSERT_EQ(koltra::lineblock::cellCount(cells), 5);
-        EXPECT_TRUE(cells[0].empty());
-        EXPECT_TRUE(cells[3].empty());
-        for (size_t n = 0; n < 3; ++n) {
-            const koltra::String &cell = cells[filled[n]];
-            EXPECT_EQ(cell.view(), std::string_view(source.data() + line % 40, lengthOf(line, n))) << line;
-            EXPECT_EQ(cell.data()[cell.length()], '\0');
-            EXPECT_EQ(cell.capacity(), cell.length());
-        }
-    }
-    // Freed out of order, with a cell replaced in one and one moved between two.
-    made[5][1].assign(koltra::String::fromText("a text longer than sixteen bytes"));
-    std::swap(made[10][2], made[150][4]);
-    for (size_t i = 0; i < made.size(); ++i)
-        koltra::lineblock::free(made[(i * 73) % made.size()]);
     EXPECT_EQ(FarBlocksInUse(), blocks);
     EXPECT_EQ(FarBytesInUse(), bytes);
+}
+
+// Widening moves the texts the line was made with and points their cells at them; a
+// text of its own and a run of spaces stay where they are. A refused widening leaves
+// the line as it was.
+TEST(LineBlock, WideningKeepsEveryText)
+{
+    using koltra::lineblock::cell;
+    const int64_t blocks = FarBlocksInUse(), bytes = FarBytesInUse();
+    const std::string_view texts[] = {"", "alpha", koltra::lineblock::spaces(40), "a text of twenty-four b"};
+    koltra::String *line = koltra::lineblock::makeFilled(4, texts);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line[2].data(), texts[2].data());  // borrowed, not copied
+    line[0].assign(koltra::String::fromText("own"));
+    FarFailAllocation(1);
+    EXPECT_EQ(koltra::lineblock::widen(line, 9), nullptr);
+    EXPECT_EQ(cell(line, 1).view(), "alpha");
+    for (uint32_t cells : {5u, 6u, 200u}) {
+        koltra::String *wider = koltra::lineblock::widen(line, cells);
+        ASSERT_NE(wider, nullptr);
+        line = wider;
+        EXPECT_EQ(koltra::lineblock::cellCount(line), cells);
+        EXPECT_EQ(cell(line, 0).view(), "own");
+        EXPECT_EQ(cell(line, 1).view(), "alpha");
+        EXPECT_EQ(cell(line, 2).view(), std::string(40, ' '));
+        EXPECT_EQ(cell(line, 3).view(), texts[3]);
+        EXPECT_EQ(cell(line, 3).data()[texts[3].size()], '\0');
+        EXPECT_TRUE(cell(line, cells - 1).empty());
+        // The texts now lie in the new block.
+        const auto *at = reinterpret_cast<const char *>(line + cells);
+        EXPECT_EQ(cell(line, 1).data(), at);
+        EXPECT_EQ(FarBlocksInUse(), blocks + 2);
+    }
+    koltra::lineblock::free(line);
+    EXPECT_EQ(FarBlocksInUse(), blocks);
+    EXPECT_EQ(FarBytesInUse(), bytes);
+}
+
+// Writing cells of a table: an empty text past a line's end changes nothing but makes
+// an unallocated line allocated; a text past it widens the line, never past the
+// table's width.
+TEST(LineBlock, PutCellWidensOnlyForAText)
+{
+    Table t(2, 300);
+    ASSERT_TRUE(t.putCell(1, 250, ""));
+    ASSERT_NE(t.line(1), nullptr);
+    EXPECT_EQ(koltra::lineblock::cellCount(t.line(1)), 1u);
+    ASSERT_TRUE(t.putCell(1, 3, "c"));
+    EXPECT_GE(koltra::lineblock::cellCount(t.line(1)), 4u);
+    EXPECT_LE(koltra::lineblock::cellCount(t.line(1)), 16u);
+    ASSERT_TRUE(t.putCell(1, 300, "last"));
+    EXPECT_EQ(koltra::lineblock::cellCount(t.line(1)), 301u);
+    EXPECT_EQ(t.cellText(1, 3), "c");
+    EXPECT_EQ(t.cellText(1, 300), "last");
+    EXPECT_EQ(t.cellText(1, 299), "");
+    // Filled from the left, a line ends as wide as its last cell.
+    for (uint16_t c = 1; c <= 300; ++c)
+        ASSERT_TRUE(t.putCell(2, c, "x"));
+    EXPECT_EQ(koltra::lineblock::cellCount(t.line(2)), 301u);
+    EXPECT_EQ(t.sizeInBytes(), 3 * 4 + 2 * static_cast<uint16_t>(12 * 301) + 1 + 4 + 300);
 }
 
 }  // namespace

@@ -159,6 +159,32 @@ TEST_F(LineEditing, RemoveAndBlankRanges)
     }
 }
 
+// A long table cut down to one line in 64, from the top and from the bottom: the lines
+// kept are the right ones, and the slot array gives back the room of the others.
+TEST(LineEditingShrink, ATableCutDownGivesBackItsSlots)
+{
+    for (bool fromTheTop : {true, false}) {
+        SCOPED_TRACE(fromTheTop ? "from the top" : "from the bottom");
+        const int64_t before = FarBytesInUse();
+        Table t(6400, 1);
+        for (uint32_t l = 1; l <= 6400; ++l)
+            t.putCell(static_cast<uint16_t>(l), 1, std::to_string(l));
+        if (fromTheTop)
+            for (uint32_t l = 1; l < t.lines(); ++l)
+                t.removeLines(static_cast<uint16_t>(l + 1), 63);
+        else
+            for (int l = 6400 - 63; l >= 1; l -= 64)
+                t.removeLines(static_cast<uint16_t>(l), 63);
+        ASSERT_EQ(t.lines(), 100);
+        for (uint32_t k = 0; k < 100; ++k)
+            ASSERT_EQ(t.cellText(static_cast<uint16_t>(k + 1), 1), std::to_string(fromTheTop ? 64 * k + 1 : 64 * k + 64));
+        EXPECT_LE(t.spareSlots(), 300);
+        expectSpareSlotsNull(t);
+        t.redimension(0, 0);
+        EXPECT_EQ(FarBytesInUse(), before);
+    }
+}
+
 TEST_F(LineEditing, RemovedSlotsAreReusedWithoutANewArray)
 {
     t.removeLines(1, 1);

@@ -122,18 +122,24 @@ TEST_F(LineExports, Copy)
 // destination line; past the heap's limit the blocks are refused and those lines stay
 // unallocated, as with any refused line block. The copy then gives the neutral 0, not
 // a line count that would pass for a whole copy.
-TEST_F(LineExports, CopyIntoAVeryWideTableStopsAtTheHeapLimit)
+// A copy into a table of 65 534 columns takes room for what it copies, not for the
+// table's width: well under a limit that 65 535 lines at full width would pass a
+// thousand times over.
+TEST_F(LineExports, CopyIntoAVeryWideTableTakesRoomForItsContent)
 {
     const int64_t start = FarBytesInUse();
     const int64_t limit = start + (64 << 20);
     FarSetHeapLimit(limit);
-    KoltraTable source = ITABNEW(1, 1);
+    KoltraTable source = ITABNEW(2, 3);
     ITABPUT(source, 1, 1, "x");
+    ITABPUT(source, 2, 3, "z");
     KoltraTable wide = ITABNEW(-1, -2);  // 65 535 lines of 65 534 columns
-    EXPECT_EQ(ITABCOPY(source, 1, wide, 1, -1), 0);
-    EXPECT_LE(FarBytesInUse(), limit);
-    EXPECT_GT(FarBytesInUse(), limit - (2 << 20));  // it filled what it could
+    EXPECT_EQ(ITABCOPY(source, 1, wide, 1, -1), -1);  // all 65 535 lines
+    // The slot array, a one-cell block for each line copied past the source's end.
+    EXPECT_LE(FarBytesInUse(), start + (6 << 20));
     EXPECT_EQ(take(ITABGET(wide, 1, 1)), "x");
+    EXPECT_EQ(take(ITABGET(wide, 2, 3)), "z");
+    EXPECT_EQ(take(ITABGET(wide, 2, -2)), "");
     EXPECT_EQ(take(ITABGET(wide, 70, 1)), "");
     EXPECT_EQ(ITABGETNUMCOLUMNS(wide), -2);
     EXPECT_EQ(lastError(), 0);
