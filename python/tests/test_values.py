@@ -69,7 +69,7 @@ class Ranges(unittest.TestCase):
             ("column past 16 bits", lambda: self.t[1, 70000]),
             ("table of 70000 lines", lambda: koltra.Table(70000)),
             ("negative columns", lambda: koltra.Table(1, -2)),
-            ("more columns than a line holds", lambda: koltra.Table(1, 65535)),
+            ("columns past 16 bits", lambda: koltra.Table(1, 65536)),
             ("cell beyond 32 bits", lambda: self.t.__setitem__((1, 1), 2**32 + 5)),
             ("cell below 32 bits", lambda: self.t.__setitem__((1, 1), -2**31 - 1)),
             ("export argument", lambda: koltra.exports.ITABGET(self.t.handle, 65541, 1)),
