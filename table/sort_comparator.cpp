@@ -1,6 +1,7 @@
 // The sort comparator's preparation and the library's active comparator.
 #include "table/sort_comparator.h"
 
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -70,12 +71,25 @@ bool SortComparator::prepare(Table &table, uint16_t mode, uint16_t keyColumn)
     const uint32_t lines = table.lines();
     if (mode & kSortFast) {
         keyColumn_ = keyColumn;
-        if (entries_)
-            for (uint32_t line = 1; line <= lines; ++line)
-                entries_[line - 1] = entryFor(table.line(static_cast<uint16_t>(line)), line - 1);
+        zeroFree_ = true;
+        for (uint32_t line = 1; line <= lines; ++line) {
+            const String *cells = table.line(static_cast<uint16_t>(line));
+            // Line blocks and their texts lie scattered on the heap: start fetching the
+            // next lines' while this one is read.
+            if (line + 4 <= lines)
+                __builtin_prefetch(table.line(static_cast<uint16_t>(line + 4)));
+            if (line + 2 <= lines)
+                if (const String *next = table.line(static_cast<uint16_t>(line + 2)))
+                    __builtin_prefetch(next[keyColumn].data());
+            if (cells && std::memchr(cells[keyColumn].data(), 0, size_t(cells[keyColumn].length())))
+                zeroFree_ = false;
+            if (entries_)
+                entries_[line - 1] = entryFor(cells, line - 1);
+        }
         return true;
     }
     keyColumn_ = 0;
+    zeroFree_ = false;
     return storeKeys(table, (mode & kSortDescending) != 0, keyColumn);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "quicksort_reference.h"
 #include "table/quicksort.h"
 #include "table/sort_comparator.h"
 #include "table/table.h"
@@ -252,11 +253,13 @@ TEST(Sort, FastSortOfEqualKeysEndsWhereTheQuicksortLeavesThem)
                 t.putCell(l, 1, key);
                 t.putCell(l, 2, differing ? std::to_string(l) : key + " again");
             }
-            // The reference: the quicksort over the slots themselves, comparing as
-            // unsigned bytes with unallocated lines first (last descending).
+            // The reference: the plain quicksort over the lines, comparing as unsigned
+            // bytes with unallocated lines first (last descending).
             const bool descending = (mode & koltra::kSortDescending) != 0;
-            std::vector<koltra::String *> slots(t.slots() + 1, t.slots() + 1 + lines);
-            koltra::quicksortSlots(slots.data(), lines, [&](const koltra::String *x, const koltra::String *y) {
+            std::vector<const koltra::String *> slots(t.slots() + 1, t.slots() + 1 + lines);
+            const auto reference = quicksort_reference::sort(lines, [&](int a, int b) {
+                const koltra::String *x = slots[size_t(a)];
+                const koltra::String *y = slots[size_t(b)];
                 int r;
                 if (!x || !y)
                     r = (x != nullptr) - (y != nullptr);
@@ -266,8 +269,10 @@ TEST(Sort, FastSortOfEqualKeysEndsWhereTheQuicksortLeavesThem)
                 return descending ? -r : r;
             });
             std::string expected;
-            for (koltra::String *line : slots)
+            for (int i : reference.order) {
+                const koltra::String *line = slots[size_t(i)];
                 expected += line ? std::string(line[1].view()) + "|" + std::string(line[2].view()) + " " : "~ ";
+            }
 
             t.sortLines(1, mode);
             std::string actual;
@@ -278,9 +283,9 @@ TEST(Sort, FastSortOfEqualKeysEndsWhereTheQuicksortLeavesThem)
     }
 }
 
-// Without memory for the sort's entry arrays the slots are sorted directly; the order
-// must be the same as with them.
-TEST(Sort, RefusedEntryArraysGiveTheSameOrder)
+// Without memory for the sort's entry array the slots are sorted directly; the order
+// must be the same as with it.
+TEST(Sort, RefusedEntryArrayGivesTheSameOrder)
 {
     std::mt19937 random(5);
     const char *const words[] = {"", "a", "b", "B", "a1", "a01", "10", "9", "\xE6"};
@@ -288,21 +293,99 @@ TEST(Sort, RefusedEntryArraysGiveTheSameOrder)
     for (int l = 0; l < 300; ++l)
         texts.push_back(random() % 9 == 0 ? nullptr : words[random() % std::size(words)]);
     for (uint16_t mode : {kFastAscending, kFastDescending, kSmartAscending, kSmartDescending}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
         auto reference = numbered(texts);
         reference->sortLines(1, mode);
-        for (int32_t refused : {1, 2}) {  // the entries, then the slots' first order
-            SCOPED_TRACE(testing::Message() << "mode " << mode << ", allocation " << refused << " refused");
-            auto t = numbered(texts);
-            FarFailAllocation(refused);
-            t->sortLines(1, mode);
-            // The refusal was spent inside the sort: the next allocation is granted.
-            void *probe = FarAlloc(8);
-            FarFailAllocation(0);
-            EXPECT_NE(probe, nullptr);
-            FarFree(probe, 8);
-            EXPECT_EQ(column(*t, 1), column(*reference, 1));
-            EXPECT_EQ(column(*t, 2), column(*reference, 2));
-            EXPECT_EQ(column(*t, 0), column(*reference, 0));
+        auto t = numbered(texts);
+        FarFailAllocation(1);
+        t->sortLines(1, mode);
+        // The refusal was spent inside the sort: the next allocation is granted.
+        void *probe = FarAlloc(8);
+        FarFailAllocation(0);
+        EXPECT_NE(probe, nullptr);
+        FarFree(probe, 8);
+        EXPECT_EQ(column(*t, 1), column(*reference, 1));
+        EXPECT_EQ(column(*t, 2), column(*reference, 2));
+        EXPECT_EQ(column(*t, 0), column(*reference, 0));
+    }
+}
+
+// The fast sort's rule: the quicksort's own order while the quicksort needs at most
+// quicksortBudget(lines) comparisons, the stable order (equal keys in their previous
+// order) past it. The smallest keys come in pairs, so that the two orders differ. A
+// sorted table with its largest line on top takes the quicksort about lines² / 4
+// comparisons: 2000 lines stay within the budget, though far above what a random
+// order takes, and 3000 lines go past it. Refusing the sort's arrays (the entries, then the ranks it makes for
+// slow orders) must not change the outcome, except that past the budget without
+// entries only the keys' order is promised.
+TEST(Sort, FastSortKeepsTheQuicksortOrderWithinItsBudgetAndIsStablePastIt)
+{
+    struct Case {
+        const char *name;
+        int lines;
+        bool largestOnTop;  // else shuffled
+        bool withinBudget;
+    } cases[] = {
+        {"shuffled pairs", 5000, false, true},
+        {"sorted pairs, largest on top", 2000, true, true},
+        {"sorted pairs, largest on top", 3000, true, false},
+    };
+    std::mt19937 random(17);
+    for (const Case &c : cases) {
+        std::vector<std::string> keys;
+        for (int i = 1; i < c.lines; ++i)
+            keys.push_back("key " + std::to_string(100000 + (i < 20 ? i / 2 : i)));
+        keys.insert(keys.begin(), "key 999999");
+        if (!c.largestOnTop)
+            std::shuffle(keys.begin(), keys.end(), random);
+        for (uint16_t mode : {kFastAscending, kFastDescending}) {
+            const bool descending = (mode & koltra::kSortDescending) != 0;
+            auto cmp = [&](int a, int b) {
+                const int r = keys[size_t(a)].compare(keys[size_t(b)]);
+                return descending ? (r < 0) - (r > 0) : (r > 0) - (r < 0);
+            };
+            const auto quick = quicksort_reference::sort(keys.size(), cmp);
+            std::vector<int> stable = quick.order;
+            std::sort(stable.begin(), stable.end());
+            std::stable_sort(stable.begin(), stable.end(), [&](int a, int b) { return cmp(a, b) < 0; });
+            ASSERT_NE(quick.order, stable);
+            // The cases are laid out for the ascending order; descending, the same keys
+            // take the quicksort another count, and that count decides.
+            const bool within = quick.comparisons <= koltra::quicksortBudget(uint32_t(keys.size()));
+            if (mode == kFastAscending) {
+                ASSERT_EQ(within, c.withinBudget) << c.name << ": " << quick.comparisons << " comparisons";
+            }
+            auto numbers = [](const std::vector<int> &order) {
+                std::string out;
+                for (int i : order)
+                    out += (out.empty() ? "" : " ") + std::to_string(i + 1);
+                return out;
+            };
+            const std::string expected = numbers(within ? quick.order : stable);
+
+            for (int32_t refused : {0, 2, 1}) {
+                SCOPED_TRACE(testing::Message() << c.name << ", " << c.lines << " lines, mode " << mode
+                                                << ", allocation " << refused << " refused");
+                std::vector<const char *> texts;
+                for (const std::string &k : keys)
+                    texts.push_back(k.c_str());
+                auto t = numbered(texts);
+                FarFailAllocation(refused);
+                t->sortLines(1, mode);
+                FarFailAllocation(0);
+                if (refused == 1 && !within) {
+                    std::vector<std::string> sortedKeys = keys;
+                    std::sort(sortedKeys.begin(), sortedKeys.end());
+                    if (descending)
+                        std::reverse(sortedKeys.begin(), sortedKeys.end());
+                    std::string joined;
+                    for (const std::string &k : sortedKeys)
+                        joined += (joined.empty() ? "" : " ") + k;
+                    EXPECT_EQ(column(*t, 1), joined);
+                    continue;
+                }
+                EXPECT_EQ(column(*t, 2), expected);
+            }
         }
     }
 }
@@ -415,8 +498,8 @@ TEST(Sort, RefusedKeyMemoryLeavesTheTableAsItWas)
         else
             EXPECT_EQ(after, sorted);
     }
-    // The two entry arrays, the staging array, four key buffers and a line block.
-    EXPECT_EQ(refusalsMet, 8);
+    // The entry array, the staging array, four key buffers and a line block.
+    EXPECT_EQ(refusalsMet, 7);
 }
 
 }  // namespace
