@@ -165,6 +165,17 @@ private:
     String **lineSlots_ = nullptr;
 };
 
+// Inline: every cell read of an export goes through it.
+inline std::string_view Table::cellText(uint16_t line, uint16_t column) const
+{
+    if (column > columns_)
+        return {};
+    const String *cells = this->line(line);
+    if (!cells)
+        return {};
+    return cells[column].view();
+}
+
 }  // namespace koltra
 
 #endif
