@@ -18,7 +18,8 @@
 // the budget. Smart keys are unique (their line tail), so any sort gives the smart
 // order.
 //
-// The entry arrays come from the far heap. Without them the slots are sorted directly
+// The entry arrays (the entries, and the slots as they were) come from the far heap.
+// Without them the slots are sorted directly
 // by the quicksort under the same budget; past it they are sorted by an unstable sort.
 // A smart sort whose keys cannot all be stored does nothing at all: the table keeps
 // its order and column 0 its texts.
@@ -57,7 +58,7 @@ private:
 // A line by its key's rank among the table's keys; equal keys share a rank.
 struct RankedLine {
     uint32_t rank;
-    const String *line;
+    String *line;
 };
 
 // What the first run over the entries may take before the order counts as one the
@@ -80,10 +81,11 @@ bool alike(const String *x, const String *y, uint16_t columns)
     return true;
 }
 
-void writeBack(const SortEntry *entries, uint32_t n, String **slots)
+// The slots in the entries' order; before[] holds the slots as they were.
+void writeBack(const SortEntry *entries, uint32_t n, String *const *before, String **slots)
 {
     for (uint32_t i = 0; i < n; ++i)
-        slots[i] = const_cast<String *>(entries[i].line);
+        slots[i] = before[entries[i].index];
 }
 
 // Sorts the entries stably: equal keys in the order of their first positions.
@@ -97,14 +99,14 @@ void sortStably(SortEntry *entries, uint32_t n, Order order)
 }
 
 // The fast sort: slots[0..n - 1] in the order the budget rule gives; order(x, y)
-// compares two entries as the comparator does.
+// compares two entries as the comparator does, before[] holds the slots as they were.
 template <class Order>
-void sortFast(SortEntry *entries, uint32_t n, Order order, uint16_t columns, String **slots)
+void sortFast(SortEntry *entries, uint32_t n, Order order, uint16_t columns, String *const *before, String **slots)
 {
     const uint64_t budget = quicksortBudget(n);
     ComparisonBudget first{firstRunLimit(n)};
     if (quicksortSlots(entries, n, order, first)) {
-        writeBack(entries, n, slots);
+        writeBack(entries, n, before, slots);
         return;
     }
 
@@ -112,9 +114,9 @@ void sortFast(SortEntry *entries, uint32_t n, Order order, uint16_t columns, Str
     bool determined = true;
     for (uint32_t i = 1; i < n && determined; ++i)
         if (order(entries[i - 1], entries[i]) == 0)
-            determined = alike(entries[i - 1].line, entries[i].line, columns);
+            determined = alike(before[entries[i - 1].index], before[entries[i].index], columns);
     if (determined || first.limit == budget) {
-        writeBack(entries, n, slots);
+        writeBack(entries, n, before, slots);
         return;
     }
 
@@ -126,16 +128,16 @@ void sortFast(SortEntry *entries, uint32_t n, Order order, uint16_t columns, Str
         for (uint32_t i = 0; i < n; ++i) {
             if (i > 0 && order(entries[i - 1], entries[i]) != 0)
                 ++rank;
-            ranked[entries[i].index] = RankedLine{rank, entries[i].line};
+            ranked[entries[i].index] = RankedLine{rank, before[entries[i].index]};
         }
         ComparisonBudget full{budget};
         if (quicksortSlots(ranked.get(), n,
                            [](const RankedLine &x, const RankedLine &y) { return (x.rank > y.rank) - (x.rank < y.rank); },
                            full)) {
             for (uint32_t i = 0; i < n; ++i)
-                slots[i] = const_cast<String *>(ranked[i].line);
+                slots[i] = ranked[i].line;
         } else {
-            writeBack(entries, n, slots);
+            writeBack(entries, n, before, slots);
         }
         return;
     }
@@ -147,7 +149,7 @@ void sortFast(SortEntry *entries, uint32_t n, Order order, uint16_t columns, Str
     ComparisonBudget full{budget};
     if (!quicksortSlots(entries, n, order, full))
         sortStably(entries, n, order);
-    writeBack(entries, n, slots);
+    writeBack(entries, n, before, slots);
 }
 
 }  // namespace
@@ -161,31 +163,35 @@ void Table::sortLines(uint16_t column, uint16_t mode)
     String **slots = lineSlots_ + 1;
     const uint32_t n = lines_;
     FarArray<SortEntry> entries(n);
-    if (entries)
+    FarArray<String *> before(entries ? n : 0);
+    const bool withEntries = entries && before;
+    if (withEntries)
         comparator.collectEntries(entries.get());
     if (!comparator.prepare(*this, mode, column))
         return;
 
-    if (!entries) {
+    if (!withEntries) {
         ComparisonBudget budget{quicksortBudget(n)};
         if (!quicksortSlots(slots, n, [](const String *x, const String *y) { return compareActiveSlots(x, y); },
                             budget))
             std::sort(slots, slots + n, [](const String *x, const String *y) { return compareActiveSlots(x, y) < 0; });
-    } else if (!(mode & kSortFast)) {
-        std::sort(entries.get(), entries.get() + n,
-                  [&](const SortEntry &x, const SortEntry &y) { return comparator.compareEntries(x, y) < 0; });
-        writeBack(entries.get(), n, slots);
+        comparator.finish(*this);
+        return;
+    }
+    std::copy(slots, slots + n, before.get());
+    SortEntry *e = entries.get();
+    if (!(mode & kSortFast)) {
+        std::sort(e, e + n, [&](const SortEntry &x, const SortEntry &y) { return comparator.compareEntries(x, y) < 0; });
+        writeBack(e, n, before.get(), slots);
     } else if (!comparator.zeroFree()) {
-        sortFast(entries.get(), n, [&](const SortEntry &x, const SortEntry &y) { return comparator.compareEntries(x, y); },
-                 columns_, slots);
+        sortFast(e, n, [&](const SortEntry &x, const SortEntry &y) { return comparator.compareEntries(x, y); },
+                 columns_, before.get(), slots);
     } else if (mode & kSortDescending) {
-        sortFast(entries.get(), n,
-                 [&](const SortEntry &x, const SortEntry &y) { return comparator.compareZeroFree<true>(x, y); },
-                 columns_, slots);
+        sortFast(e, n, [&](const SortEntry &x, const SortEntry &y) { return comparator.compareZeroFree<true>(x, y); },
+                 columns_, before.get(), slots);
     } else {
-        sortFast(entries.get(), n,
-                 [&](const SortEntry &x, const SortEntry &y) { return comparator.compareZeroFree<false>(x, y); },
-                 columns_, slots);
+        sortFast(e, n, [&](const SortEntry &x, const SortEntry &y) { return comparator.compareZeroFree<false>(x, y); },
+                 columns_, before.get(), slots);
     }
     comparator.finish(*this);
 }

@@ -29,12 +29,12 @@ enum SortMode : uint16_t {
     kSortDescending = 0x8000,
 };
 
-// A line as the sort sees it: its slot, where that slot was, its key's length and the
-// key's first 16 bytes (the terminating 0 and zeros after it included) as two
-// big-endian numbers, so that most comparisons stay inside the array being sorted.
+// A line as the sort sees it: where its slot was, its key cell's bytes, and their
+// first 16 bytes (the terminating 0 and zeros after it included) as two big-endian
+// numbers, so that most comparisons stay inside the array being sorted.
 struct SortEntry {
     uint64_t head[2];
-    const String *line;  // the line's slot: null for an unallocated line
+    const unsigned char *bytes;  // null for an unallocated line
     uint32_t length;
     uint32_t index;  // position of the line's slot before the sort
 };
@@ -135,14 +135,15 @@ inline int SortComparator::compare(const String *x, const String *y) const
 
 inline SortEntry SortComparator::entryFor(const String *slot, uint32_t index) const
 {
-    SortEntry entry{{0, 0}, slot, 0, index};
+    SortEntry entry{{0, 0}, nullptr, 0, index};
     if (!slot)
         return entry;
     const String &key = slot[keyColumn_];
+    entry.bytes = reinterpret_cast<const unsigned char *>(key.data());
     entry.length = static_cast<uint32_t>(key.length());
     // Up to 16 bytes; a shorter key is followed by its terminating 0 and zeros.
     unsigned char head[16] = {};
-    std::memcpy(head, key.data(), entry.length < 16 ? entry.length : 16);
+    std::memcpy(head, entry.bytes, entry.length < 16 ? entry.length : 16);
     for (int half = 0; half < 2; ++half) {
         uint64_t h;
         std::memcpy(&h, head + 8 * half, 8);
@@ -169,8 +170,8 @@ inline int compareHead(uint64_t a, uint64_t b, size_t bytes)
 
 inline int SortComparator::compareEntries(const SortEntry &x, const SortEntry &y) const
 {
-    if (!x.line || !y.line)
-        return unallocated(x.line, y.line);
+    if (!x.bytes || !y.bytes)
+        return unallocated(x.bytes, y.bytes);
     // compare looks at n bytes: the shorter key and its terminating 0.
     const size_t n = static_cast<size_t>(x.length < y.length ? x.length : y.length) + 1;
     int r;
@@ -183,7 +184,7 @@ inline int SortComparator::compareEntries(const SortEntry &x, const SortEntry &y
     } else if (n <= 16) {
         r = 0;
     } else {
-        r = std::memcmp(x.line[keyColumn_].data() + 16, y.line[keyColumn_].data() + 16, n - 16);
+        r = std::memcmp(x.bytes + 16, y.bytes + 16, n - 16);
         r = (r > 0) - (r < 0);
     }
     return reversed() ? -r : r;
@@ -192,8 +193,8 @@ inline int SortComparator::compareEntries(const SortEntry &x, const SortEntry &y
 template <bool Descending>
 inline int SortComparator::compareZeroFree(const SortEntry &x, const SortEntry &y) const
 {
-    if (!x.line || !y.line) [[unlikely]]
-        return x.line == y.line ? 0 : (x.line == nullptr) != Descending ? -1 : 1;
+    if (!x.bytes || !y.bytes) [[unlikely]]
+        return x.bytes == y.bytes ? 0 : (x.bytes == nullptr) != Descending ? -1 : 1;
     int r;
     if (x.head[0] != y.head[0]) {
         r = x.head[0] < y.head[0] ? -1 : 1;
@@ -204,7 +205,7 @@ inline int SortComparator::compareZeroFree(const SortEntry &x, const SortEntry &
         r = (x.length > y.length) - (x.length < y.length);
     } else {
         const uint32_t n = (x.length < y.length ? x.length : y.length) - 16;
-        r = std::memcmp(x.line[keyColumn_].data() + 16, y.line[keyColumn_].data() + 16, n);
+        r = std::memcmp(x.bytes + 16, y.bytes + 16, n);
         r = r != 0 ? (r > 0) - (r < 0) : (x.length > y.length) - (x.length < y.length);
     }
     return Descending ? -r : r;

@@ -283,9 +283,9 @@ TEST(Sort, FastSortOfEqualKeysEndsWhereTheQuicksortLeavesThem)
     }
 }
 
-// Without memory for the sort's entry array the slots are sorted directly; the order
-// must be the same as with it.
-TEST(Sort, RefusedEntryArrayGivesTheSameOrder)
+// Without memory for the sort's entry arrays the slots are sorted directly; the order
+// must be the same as with them.
+TEST(Sort, RefusedEntryArraysGiveTheSameOrder)
 {
     std::mt19937 random(5);
     const char *const words[] = {"", "a", "b", "B", "a1", "a01", "10", "9", "\xE6"};
@@ -293,20 +293,22 @@ TEST(Sort, RefusedEntryArrayGivesTheSameOrder)
     for (int l = 0; l < 300; ++l)
         texts.push_back(random() % 9 == 0 ? nullptr : words[random() % std::size(words)]);
     for (uint16_t mode : {kFastAscending, kFastDescending, kSmartAscending, kSmartDescending}) {
-        SCOPED_TRACE(testing::Message() << "mode " << mode);
         auto reference = numbered(texts);
         reference->sortLines(1, mode);
-        auto t = numbered(texts);
-        FarFailAllocation(1);
-        t->sortLines(1, mode);
-        // The refusal was spent inside the sort: the next allocation is granted.
-        void *probe = FarAlloc(8);
-        FarFailAllocation(0);
-        EXPECT_NE(probe, nullptr);
-        FarFree(probe, 8);
-        EXPECT_EQ(column(*t, 1), column(*reference, 1));
-        EXPECT_EQ(column(*t, 2), column(*reference, 2));
-        EXPECT_EQ(column(*t, 0), column(*reference, 0));
+        for (int32_t refused : {1, 2}) {  // the entries, then the slots' first order
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", allocation " << refused << " refused");
+            auto t = numbered(texts);
+            FarFailAllocation(refused);
+            t->sortLines(1, mode);
+            // The refusal was spent inside the sort: the next allocation is granted.
+            void *probe = FarAlloc(8);
+            FarFailAllocation(0);
+            EXPECT_NE(probe, nullptr);
+            FarFree(probe, 8);
+            EXPECT_EQ(column(*t, 1), column(*reference, 1));
+            EXPECT_EQ(column(*t, 2), column(*reference, 2));
+            EXPECT_EQ(column(*t, 0), column(*reference, 0));
+        }
     }
 }
 
@@ -315,9 +317,9 @@ TEST(Sort, RefusedEntryArrayGivesTheSameOrder)
 // order) past it. The smallest keys come in pairs, so that the two orders differ. A
 // sorted table with its largest line on top takes the quicksort about lines² / 4
 // comparisons: 2000 lines stay within the budget, though far above what a random
-// order takes, and 3000 lines go past it. Refusing the sort's arrays (the entries, then the ranks it makes for
-// slow orders) must not change the outcome, except that past the budget without
-// entries only the keys' order is promised.
+// order takes, and 3000 lines go past it. Refusing the sort's arrays (the entries;
+// the ranks it makes for slow orders, its third) must not change the outcome, except
+// that past the budget without entries only the keys' order is promised.
 TEST(Sort, FastSortKeepsTheQuicksortOrderWithinItsBudgetAndIsStablePastIt)
 {
     struct Case {
@@ -363,7 +365,7 @@ TEST(Sort, FastSortKeepsTheQuicksortOrderWithinItsBudgetAndIsStablePastIt)
             };
             const std::string expected = numbers(within ? quick.order : stable);
 
-            for (int32_t refused : {0, 2, 1}) {
+            for (int32_t refused : {0, 3, 1}) {
                 SCOPED_TRACE(testing::Message() << c.name << ", " << c.lines << " lines, mode " << mode
                                                 << ", allocation " << refused << " refused");
                 std::vector<const char *> texts;
@@ -498,8 +500,8 @@ TEST(Sort, RefusedKeyMemoryLeavesTheTableAsItWas)
         else
             EXPECT_EQ(after, sorted);
     }
-    // The entry array, the staging array, four key buffers and a line block.
-    EXPECT_EQ(refusalsMet, 7);
+    // The two entry arrays, the staging array, four key buffers and a line block.
+    EXPECT_EQ(refusalsMet, 8);
 }
 
 }  // namespace
