@@ -9,7 +9,7 @@
 // The fast sort's order is the fixed quicksort's (quicksort.h) as long as that needs
 // no more than its budget of comparisons, and past the budget the stable order (equal
 // keys in their previous order). The quicksort runs first, over the entries, which is
-// all the work an ordinary table needs. Only a run that takes several times what a
+// all the work an ordinary table needs. Only a run that takes well over what a
 // random order takes is stopped early and the entries sorted stably instead; when no
 // two lines with equal keys then differ in any cell, every order with sorted keys is
 // the same order and that is the answer. Otherwise the quicksort runs again from the
@@ -55,18 +55,19 @@ private:
     T *items_;
 };
 
-// A line by its key's rank among the table's keys; equal keys share a rank.
+// A line by its key's rank among the table's keys (equal keys share a rank) and its
+// first position; eight bytes, so that the quicksort's scans and swaps stay cheap.
 struct RankedLine {
     uint32_t rank;
-    String *line;
+    uint32_t index;
 };
 
 // What the first run over the entries may take before the order counts as one the
-// quicksort handles badly: a few times what a random order takes.
+// quicksort handles badly: well over what a random order takes (about 1.2 · n · log2 n).
 uint64_t firstRunLimit(uint32_t n)
 {
     const uint64_t log2n = n > 1 ? std::bit_width(n - 1) : 0;
-    return std::min(quicksortBudget(n), 3 * uint64_t(n) * log2n + 10000);
+    return std::min(quicksortBudget(n), 2 * uint64_t(n) * log2n + 10000);
 }
 
 // True when no export could tell the two lines apart: both unallocated, or the same
@@ -128,14 +129,14 @@ void sortFast(SortEntry *entries, uint32_t n, Order order, uint16_t columns, Str
         for (uint32_t i = 0; i < n; ++i) {
             if (i > 0 && order(entries[i - 1], entries[i]) != 0)
                 ++rank;
-            ranked[entries[i].index] = RankedLine{rank, before[entries[i].index]};
+            ranked[entries[i].index] = RankedLine{rank, entries[i].index};
         }
         ComparisonBudget full{budget};
         if (quicksortSlots(ranked.get(), n,
                            [](const RankedLine &x, const RankedLine &y) { return (x.rank > y.rank) - (x.rank < y.rank); },
                            full)) {
             for (uint32_t i = 0; i < n; ++i)
-                slots[i] = ranked[i].line;
+                slots[i] = before[ranked[i].index];
         } else {
             writeBack(entries, n, before, slots);
         }
