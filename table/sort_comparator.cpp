@@ -106,11 +106,12 @@ bool SortComparator::storeKeys(Table &table, bool descending, uint16_t keyColumn
     for (uint32_t line = 1; line <= lines; ++line) {
         const auto l = static_cast<uint16_t>(line);
         // Line blocks and their texts lie scattered on the heap: start fetching the
-        // next lines' cells while this key is built.
-        if (line + 2 <= lines)
-            __builtin_prefetch(table.line(static_cast<uint16_t>(line + 2)));
-        if (line + 1 <= lines)
-            if (const String *next = table.line(static_cast<uint16_t>(line + 1)); next && keyColumn <= table.columns())
+        // coming lines' blocks, and the key cells of those already fetched, while this
+        // key is built.
+        if (line + 8 <= lines)
+            __builtin_prefetch(table.line(static_cast<uint16_t>(line + 8)));
+        if (line + 4 <= lines)
+            if (const String *next = table.line(static_cast<uint16_t>(line + 4)); next && keyColumn <= table.columns())
                 __builtin_prefetch(next[keyColumn].data());
         const std::string_view key = keys.build(table.cellText(l, keyColumn), l, descending);
         StagedKey &s = staged[line - 1];
@@ -120,15 +121,25 @@ bool SortComparator::storeKeys(Table &table, bool descending, uint16_t keyColumn
             if (!s.block)
                 return false;
         }
+        const char *stored;
         if (!cells || key.size() > size_t(cells[0].capacity())) {
             s.key = String::fromView(key);
             if (size_t(s.key.length()) != key.size())
                 return false;
+            stored = s.key.data();
+        } else {
+            stored = cells[0].data();  // the key is written there, in place
         }
+        // The entry is made from the key while its bytes are at hand; they will lie
+        // at `stored` once the second pass has written them.
+        if (entries_)
+            entries_[line - 1] = entryOf(key, stored, line - 1);
     }
     String **slots = table.slots();
     for (uint32_t line = 1; line <= lines; ++line) {
         const auto l = static_cast<uint16_t>(line);
+        if (line + 8 <= lines)
+            __builtin_prefetch(slots[line + 8], 1);
         StagedKey &s = staged[line - 1];
         if (s.block) {
             slots[line] = s.block;
@@ -143,8 +154,6 @@ bool SortComparator::storeKeys(Table &table, bool descending, uint16_t keyColumn
             const std::string_view key = keys.build(table.cellText(l, keyColumn), l, descending);
             cell.assignBytes(key.data(), static_cast<int>(key.size()));
         }
-        if (entries_)
-            entries_[line - 1] = entryFor(slots[line], line - 1);
     }
     return true;
 }

@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "host/string.h"
 
@@ -64,6 +65,9 @@ public:
     void collectEntries(SortEntry *entries) { entries_ = entries; }
     // The entry of a line slot found at `index`, for compareEntries.
     SortEntry entryFor(const String *slot, uint32_t index) const;
+    // The entry of a key whose bytes are read from `text` (the same bytes as the key's
+    // own, wherever they lie) and will be found at `bytes`.
+    static SortEntry entryOf(std::string_view text, const char *bytes, uint32_t index);
     // compare on two entries: always the same result as compare on their slots.
     int compareEntries(const SortEntry &x, const SortEntry &y) const;
     // True when prepare found no 0 byte in any key of the fast modes. Such keys order
@@ -133,17 +137,12 @@ inline int SortComparator::compare(const String *x, const String *y) const
     return (r > 0) - (r < 0);
 }
 
-inline SortEntry SortComparator::entryFor(const String *slot, uint32_t index) const
+inline SortEntry SortComparator::entryOf(std::string_view text, const char *bytes, uint32_t index)
 {
-    SortEntry entry{{0, 0}, nullptr, 0, index};
-    if (!slot)
-        return entry;
-    const String &key = slot[keyColumn_];
-    entry.bytes = reinterpret_cast<const unsigned char *>(key.data());
-    entry.length = static_cast<uint32_t>(key.length());
+    SortEntry entry{{0, 0}, reinterpret_cast<const unsigned char *>(bytes), static_cast<uint32_t>(text.size()), index};
     // Up to 16 bytes; a shorter key is followed by its terminating 0 and zeros.
     unsigned char head[16] = {};
-    std::memcpy(head, entry.bytes, entry.length < 16 ? entry.length : 16);
+    std::memcpy(head, text.data(), text.size() < 16 ? text.size() : 16);
     for (int half = 0; half < 2; ++half) {
         uint64_t h;
         std::memcpy(&h, head + 8 * half, 8);
@@ -152,6 +151,14 @@ inline SortEntry SortComparator::entryFor(const String *slot, uint32_t index) co
         entry.head[half] = h;
     }
     return entry;
+}
+
+inline SortEntry SortComparator::entryFor(const String *slot, uint32_t index) const
+{
+    if (!slot)
+        return SortEntry{{0, 0}, nullptr, 0, index};
+    const String &key = slot[keyColumn_];
+    return entryOf(key.view(), key.data(), index);
 }
 
 namespace detail {
