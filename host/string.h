@@ -106,6 +106,9 @@ public:
         data_ = buffer;
         length_ = capacity_ = static_cast<int16_t>(n);
     }
+    // A far-heap buffer of exactly n + 1 bytes (1 <= n <= kMaxLength) for adoptExact;
+    // null when refused, which counts as a refused request.
+    static char *allocateExact(int n) { return allocate(n); }
 
     const char *data() const { return data_; }
     char *data() { return data_; }

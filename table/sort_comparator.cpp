@@ -1,8 +1,10 @@
 // The sort comparator's preparation and the library's active comparator.
 #include "table/sort_comparator.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 #include <utility>
 
 #include "platform/platform.h"
@@ -26,10 +28,14 @@ ActiveComparatorScope::~ActiveComparatorScope() { detail::active = previous_; }
 namespace {
 
 // What one line needs before its key can be written without allocating: a line block
-// when it has none, and the key itself when column 0's buffer cannot hold it.
+// when it has none, and a buffer for the key when column 0's cannot hold it. The key
+// itself waits in the staging text.
 struct StagedKey {
-    String key;               // empty when column 0's buffer takes the key in place
-    String *block = nullptr;  // a new line block, until the line takes it
+    String *block = nullptr;   // a new line block, until the line takes it
+    char *buffer = nullptr;    // a buffer of length + 1 bytes, until column 0 takes it
+    uint32_t offset = 0;       // where the key starts in the staging text
+    uint16_t length = 0;
+    bool ownBuffer = false;    // false: column 0's buffer takes the key in place
 };
 
 // The staged keys of lines 1..n, on the far heap; what no line took is freed with them.
@@ -47,6 +53,8 @@ public:
     {
         for (uint32_t i = 0; i < count_; ++i) {
             lineblock::free(items_[i].block);
+            if (items_[i].buffer)
+                FarFree(items_[i].buffer, size_t(items_[i].length) + 1);
             items_[i].~StagedKey();
         }
         FarFree(items_, bytes_);
@@ -94,8 +102,10 @@ bool SortComparator::prepare(Table &table, uint16_t mode, uint16_t keyColumn)
 }
 
 // Two passes, so that a refusal cannot leave some lines with a key and others without
-// (a line without its key would be misplaced). The first allocates all that the keys
-// need and touches nothing in the table; the second, which cannot fail, writes them.
+// (a line without its key would be misplaced). The first builds every key into one
+// staging text and allocates all that the keys need, the buffers side by side in one
+// span where the heap lays them out, and touches nothing in the table; the second,
+// which cannot fail, writes them.
 bool SortComparator::storeKeys(Table &table, bool descending, uint16_t keyColumn)
 {
     const uint32_t lines = table.lines();
@@ -103,6 +113,8 @@ bool SortComparator::storeKeys(Table &table, bool descending, uint16_t keyColumn
     if (!staged)
         return false;
     SmartKeyBuilder keys;
+    std::vector<char> text;
+    text.reserve(size_t(lines) * 24);
     for (uint32_t line = 1; line <= lines; ++line) {
         const auto l = static_cast<uint16_t>(line);
         // Line blocks and their texts lie scattered on the heap: start fetching the
@@ -115,29 +127,52 @@ bool SortComparator::storeKeys(Table &table, bool descending, uint16_t keyColumn
                 __builtin_prefetch(next[keyColumn].data());
         const std::string_view key = keys.build(table.cellText(l, keyColumn), l, descending);
         StagedKey &s = staged[line - 1];
+        s.offset = static_cast<uint32_t>(text.size());
+        s.length = static_cast<uint16_t>(key.size());
+        text.insert(text.end(), key.begin(), key.end());
         const String *cells = table.line(l);
         if (!cells) {
             s.block = lineblock::make(uint32_t(table.columns()) + 1);
             if (!s.block)
                 return false;
         }
-        const char *stored;
-        if (!cells || key.size() > size_t(cells[0].capacity())) {
-            s.key = String::fromView(key);
-            if (size_t(s.key.length()) != key.size())
-                return false;
-            stored = s.key.data();
-        } else {
-            stored = cells[0].data();  // the key is written there, in place
-        }
-        // The entry is made from the key while its bytes are at hand; they will lie
-        // at `stored` once the second pass has written them.
-        if (entries_)
-            entries_[line - 1] = entryOf(key, stored, line - 1);
+        s.ownBuffer = !cells || key.size() > size_t(cells[0].capacity());
     }
+    // The buffers in spans of up to kSpanBytes (the heap lays out spans within its 64 KB
+    // chunks), key by key where the heap makes none; a key too long for a span always.
+    constexpr size_t kSpanBytes = 32 * 1024;
+    for (uint32_t first = 0; first < lines;) {
+        size_t bytes = 0;
+        uint32_t count = 0;
+        uint32_t end = first;
+        for (; end < lines; ++end) {
+            const StagedKey &s = staged[end];
+            const size_t b = FAR_BLOCK_BYTES(size_t(s.length) + 1);
+            if (!s.ownBuffer || b > FAR_SPAN_LARGEST)
+                continue;
+            if (bytes + b > kSpanBytes)
+                break;
+            bytes += b;
+            ++count;
+        }
+        char *span = count ? static_cast<char *>(FarAllocSpan(count, bytes)) : nullptr;
+        for (uint32_t i = first; i < end; ++i) {
+            StagedKey &s = staged[i];
+            if (!s.ownBuffer)
+                continue;
+            const size_t b = FAR_BLOCK_BYTES(size_t(s.length) + 1);
+            if (span && b <= FAR_SPAN_LARGEST) {
+                s.buffer = span;
+                span += b;
+            } else if (!(s.buffer = String::allocateExact(s.length))) {
+                return false;
+            }
+        }
+        first = end;
+    }
+
     String **slots = table.slots();
     for (uint32_t line = 1; line <= lines; ++line) {
-        const auto l = static_cast<uint16_t>(line);
         if (line + 8 <= lines)
             __builtin_prefetch(slots[line + 8], 1);
         StagedKey &s = staged[line - 1];
@@ -146,14 +181,18 @@ bool SortComparator::storeKeys(Table &table, bool descending, uint16_t keyColumn
             s.block = nullptr;
         }
         String &cell = slots[line][0];
-        if (!s.key.empty()) {
-            cell = std::move(s.key);
+        const std::string_view key(text.data() + s.offset, s.length);
+        if (s.ownBuffer) {
+            std::memcpy(s.buffer, key.data(), key.size());
+            s.buffer[key.size()] = 0;
+            cell.release();
+            cell.adoptExact(s.buffer, s.length);
+            s.buffer = nullptr;
         } else {
-            // The key fits the buffer column 0 already has. Only this line's cells are
-            // read, and none of them has changed yet, so the key comes out as before.
-            const std::string_view key = keys.build(table.cellText(l, keyColumn), l, descending);
             cell.assignBytes(key.data(), static_cast<int>(key.size()));
         }
+        if (entries_)
+            entries_[line - 1] = entryOf(key, cell.data(), line - 1);
     }
     return true;
 }
