@@ -141,9 +141,9 @@ KOLTRA_API void ITABSMARTSORT(KoltraTable table, int16_t column);
    to about 2000 lines does in any order, and tables in a random order do at any size.
    A table that would take it more (a sorted table with one line added on top, say)
    is sorted in O(n log n) time with lines with equal cells in their previous order.
-   The sort needs 32 bytes a line of working memory; when the heap refuses them it
-   sorts the line slots in place by the same rule, except that past the budget lines
-   with equal cells may then end in any order. */
+   The sort needs 40 bytes a line of working memory (48 for such slow tables); when
+   the heap refuses the first 40 it sorts the line slots in place by the same rule,
+   except that past the budget lines with equal cells may then end in any order. */
 KOLTRA_API void ITABFASTSORT(KoltraTable table, int16_t column);
 
 /* ---- Tables: files ---- */
