@@ -182,16 +182,19 @@ void Table::sortLines(uint16_t column, uint16_t mode)
     std::copy(slots, slots + n, before.get());
     SortEntry *e = entries.get();
     if (!(mode & kSortFast)) {
-        std::sort(e, e + n, [&](const SortEntry &x, const SortEntry &y) { return comparator.compareEntries(x, y) < 0; });
+        // Smart keys are unique (their line tail), so plain byte order sorts them as
+        // well, and more cheaply; the descending order is in the keys themselves.
+        std::sort(e, e + n,
+                  [&](const SortEntry &x, const SortEntry &y) { return comparator.compareBytes<false>(x, y) < 0; });
         writeBack(e, n, before.get(), slots);
     } else if (!comparator.zeroFree()) {
         sortFast(e, n, [&](const SortEntry &x, const SortEntry &y) { return comparator.compareEntries(x, y); },
                  columns_, before.get(), slots);
     } else if (mode & kSortDescending) {
-        sortFast(e, n, [&](const SortEntry &x, const SortEntry &y) { return comparator.compareZeroFree<true>(x, y); },
+        sortFast(e, n, [&](const SortEntry &x, const SortEntry &y) { return comparator.compareBytes<true>(x, y); },
                  columns_, before.get(), slots);
     } else {
-        sortFast(e, n, [&](const SortEntry &x, const SortEntry &y) { return comparator.compareZeroFree<false>(x, y); },
+        sortFast(e, n, [&](const SortEntry &x, const SortEntry &y) { return comparator.compareBytes<false>(x, y); },
                  columns_, before.get(), slots);
     }
     comparator.finish(*this);

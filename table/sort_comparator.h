@@ -70,15 +70,16 @@ public:
     static SortEntry entryOf(std::string_view text, const char *bytes, uint32_t index);
     // compare on two entries: always the same result as compare on their slots.
     int compareEntries(const SortEntry &x, const SortEntry &y) const;
-    // True when prepare found no 0 byte in any key of the fast modes. Such keys order
-    // as their heads do wherever the heads differ (a key's end reads as 0, below every
-    // byte the other key can have there), so compareZeroFree need not cut the heads
-    // to the shorter key.
+    // True when prepare found no 0 byte in any key of the fast modes: compareBytes
+    // then gives the same result as compareEntries.
     bool zeroFree() const { return zeroFree_; }
-    // compareEntries for zeroFree() keys, in the mode's direction (Descending: the
-    // mode has kSortDescending): the same sign.
+    // The keys' plain byte order, a key before every longer one it begins, in the
+    // mode's direction (Descending: the mode has kSortDescending). Where compareEntries
+    // is not 0 it has the same sign; it tells apart only keys that compareEntries
+    // finds equal because one runs on with a 0 byte where the other ends. Cheaper: the
+    // heads compare whole (a key's end reads as 0).
     template <bool Descending>
-    int compareZeroFree(const SortEntry &x, const SortEntry &y) const;
+    int compareBytes(const SortEntry &x, const SortEntry &y) const;
 
     uint16_t keyColumn() const { return keyColumn_; }
     uint16_t mode() const { return mode_; }
@@ -198,7 +199,7 @@ inline int SortComparator::compareEntries(const SortEntry &x, const SortEntry &y
 }
 
 template <bool Descending>
-inline int SortComparator::compareZeroFree(const SortEntry &x, const SortEntry &y) const
+inline int SortComparator::compareBytes(const SortEntry &x, const SortEntry &y) const
 {
     if (!x.bytes || !y.bytes) [[unlikely]]
         return x.bytes == y.bytes ? 0 : (x.bytes == nullptr) != Descending ? -1 : 1;

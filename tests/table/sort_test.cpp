@@ -394,32 +394,45 @@ TEST(Sort, FastSortKeepsTheQuicksortOrderWithinItsBudgetAndIsStablePastIt)
 
 // The sort compares cached entries (the first 16 key bytes held as two numbers); they
 // must order every pair exactly as the comparator does on the slots, including keys
-// that hold 0 bytes, one key running on from where the other ends, and unallocated lines.
+// that hold 0 bytes, one key running on from where the other ends, and unallocated
+// lines. The plain byte order may only tell apart what the comparator finds equal, and
+// nothing at all when no key holds a 0 byte.
 TEST(Sort, EntriesCompareExactlyAsSlots)
 {
-    std::mt19937 random(7);
-    const uint16_t lines = 400;
-    Table t(lines, 1);
-    const std::string stem("ab\0cdefghijklmn\0pqrstuvwxyz\0", 28);
-    for (uint16_t l = 1; l <= lines; ++l) {
-        if (random() % 20 == 0)
-            continue;  // unallocated
-        std::string key = stem.substr(0, random() % stem.size());
-        if (random() % 2)
-            key += std::string(1 + random() % 3, char(random() % 3 == 0 ? 0 : 'a' + random() % 3));
-        t.putCell(l, 1, key);
-    }
-    for (uint16_t mode : {kFastAscending, kFastDescending}) {
-        koltra::SortComparator comparator;
-        comparator.prepare(t, mode, 1);
-        for (uint16_t x = 1; x <= lines; ++x)
-            for (uint16_t y = 1; y <= lines; ++y) {
-                const int bySlots = comparator.compare(t.line(x), t.line(y));
-                const int byEntries =
-                    comparator.compareEntries(comparator.entryFor(t.line(x), 0), comparator.entryFor(t.line(y), 0));
-                ASSERT_EQ((bySlots > 0) - (bySlots < 0), (byEntries > 0) - (byEntries < 0))
-                    << "mode " << mode << ", lines " << x << ", " << y;
-            }
+    auto sign = [](int r) { return (r > 0) - (r < 0); };
+    for (bool withZeros : {true, false}) {
+        std::mt19937 random(7);
+        const uint16_t lines = 400;
+        Table t(lines, 1);
+        std::string stem("ab\0cdefghijklmn\0pqrstuvwxyz\0", 28);
+        if (!withZeros)
+            std::replace(stem.begin(), stem.end(), '\0', 'c');
+        for (uint16_t l = 1; l <= lines; ++l) {
+            if (random() % 20 == 0)
+                continue;  // unallocated
+            std::string key = stem.substr(0, random() % stem.size());
+            if (random() % 2)
+                key += std::string(1 + random() % 3, char(random() % 3 == 0 && withZeros ? 0 : 'a' + random() % 3));
+            t.putCell(l, 1, key);
+        }
+        for (uint16_t mode : {kFastAscending, kFastDescending}) {
+            SCOPED_TRACE(testing::Message() << (withZeros ? "keys with 0 bytes" : "keys without") << ", mode " << mode);
+            koltra::SortComparator comparator;
+            comparator.prepare(t, mode, 1);
+            ASSERT_EQ(comparator.zeroFree(), !withZeros);
+            for (uint16_t x = 1; x <= lines; ++x)
+                for (uint16_t y = 1; y <= lines; ++y) {
+                    const int bySlots = sign(comparator.compare(t.line(x), t.line(y)));
+                    const koltra::SortEntry ex = comparator.entryFor(t.line(x), 0);
+                    const koltra::SortEntry ey = comparator.entryFor(t.line(y), 0);
+                    ASSERT_EQ(bySlots, sign(comparator.compareEntries(ex, ey))) << "lines " << x << ", " << y;
+                    const int byBytes = sign(mode == kFastDescending ? comparator.compareBytes<true>(ex, ey)
+                                                                     : comparator.compareBytes<false>(ex, ey));
+                    if (bySlots != 0 || !withZeros) {
+                        ASSERT_EQ(bySlots, byBytes) << "lines " << x << ", " << y;
+                    }
+                }
+        }
     }
 }
 
