@@ -120,10 +120,10 @@ bool SortComparator::storeKeys(Table &table, bool descending, uint16_t keyColumn
         // Line blocks and their texts lie scattered on the heap: start fetching the
         // coming lines' blocks, and the key cells of those already fetched, while this
         // key is built.
+        if (line + 16 <= lines)
+            __builtin_prefetch(table.line(static_cast<uint16_t>(line + 16)));
         if (line + 8 <= lines)
-            __builtin_prefetch(table.line(static_cast<uint16_t>(line + 8)));
-        if (line + 4 <= lines)
-            if (const String *next = table.line(static_cast<uint16_t>(line + 4)); next && keyColumn <= table.columns())
+            if (const String *next = table.line(static_cast<uint16_t>(line + 8)); next && keyColumn <= table.columns())
                 __builtin_prefetch(next[keyColumn].data());
         const std::string_view key = keys.build(table.cellText(l, keyColumn), l, descending);
         StagedKey &s = staged[line - 1];
@@ -173,8 +173,8 @@ bool SortComparator::storeKeys(Table &table, bool descending, uint16_t keyColumn
 
     String **slots = table.slots();
     for (uint32_t line = 1; line <= lines; ++line) {
-        if (line + 8 <= lines)
-            __builtin_prefetch(slots[line + 8], 1);
+        if (line + 16 <= lines)
+            __builtin_prefetch(slots[line + 16], 1);
         StagedKey &s = staged[line - 1];
         if (s.block) {
             slots[line] = s.block;
