@@ -4,7 +4,8 @@
 // in a pass of its own before the timing, so that nothing instruments either timed side.
 //
 // ITABGET is also set beside the least a host string costs anyway: the cell's bytes
-// copied into a fresh malloc block that is then freed.
+// copied into a fresh malloc block that is then freed; both read three mixes of texts
+// (see texts()).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -36,27 +37,36 @@ constexpr int kLines = 32767;
 constexpr int kColumns = 8;
 constexpr int64_t kCells = int64_t(kLines) * kColumns;
 
-const std::vector<std::string> &texts()
+// The cells' texts by mix: 0 letters, 5 to 20 bytes (the fill benchmarks' texts); 1
+// short texts of 5 to 12 bytes; 2 a mix of up to 20 bytes, empty cells included, of
+// letters, digits, blanks and Latin-1 letters.
+enum Mix { kLetters = 0, kShort = 1, kMixed = 2 };
+
+const std::vector<std::string> &texts(Mix mix = kLetters)
 {
-    static const std::vector<std::string> all = [] {
-        std::mt19937 rng(2026);
-        std::uniform_int_distribution<int> length(5, 20), letter('a', 'z');
-        std::vector<std::string> v;
-        v.reserve(kCells);
-        for (int64_t i = 0; i < kCells; ++i) {
-            std::string s(static_cast<size_t>(length(rng)), ' ');
-            for (char &c : s)
-                c = static_cast<char>(letter(rng));
-            v.push_back(std::move(s));
-        }
+    static std::vector<std::string> made[3];
+    std::vector<std::string> &v = made[mix];
+    if (!v.empty())
         return v;
-    }();
-    return all;
+    std::mt19937 rng(2026 + mix);
+    const int shortest = mix == kMixed ? 0 : 5;
+    const int longest = mix == kShort ? 12 : 20;
+    std::uniform_int_distribution<int> length(shortest, longest), letter('a', 'z');
+    const char kMixedBytes[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ,.-\xE6\xF8\xE5\xC6\xD8\xC5\xE9";
+    std::uniform_int_distribution<size_t> mixed(0, sizeof kMixedBytes - 2);
+    v.reserve(kCells);
+    for (int64_t i = 0; i < kCells; ++i) {
+        std::string s(static_cast<size_t>(length(rng)), ' ');
+        for (char &c : s)
+            c = mix == kMixed ? kMixedBytes[mixed(rng)] : static_cast<char>(letter(rng));
+        v.push_back(std::move(s));
+    }
+    return v;
 }
 
-KoltraTable filledTable()
+KoltraTable filledTable(Mix mix = kLetters)
 {
-    const auto &t = texts();
+    const auto &t = texts(mix);
     KoltraTable table = ITABNEW(kLines, kColumns);
     size_t i = 0;
     for (int l = 1; l <= kLines; ++l)
@@ -67,9 +77,9 @@ KoltraTable filledTable()
 
 using Grid = std::vector<std::vector<std::string>>;
 
-Grid filledGrid()
+Grid filledGrid(Mix mix = kLetters)
 {
-    const auto &t = texts();
+    const auto &t = texts(mix);
     Grid grid(kLines + 1, std::vector<std::string>(kColumns + 1));
     size_t i = 0;
     for (int l = 1; l <= kLines; ++l)
@@ -133,7 +143,7 @@ void BM_vector_fill(benchmark::State &state)
 
 void BM_ITABGET(benchmark::State &state)
 {
-    KoltraTable table = filledTable();
+    KoltraTable table = filledTable(static_cast<Mix>(state.range(0)));
     for (auto _ : state) {
         for (int l = 1; l <= kLines; ++l)
             for (int c = 1; c <= kColumns; ++c) {
@@ -150,7 +160,7 @@ void BM_ITABGET(benchmark::State &state)
 // NUL, read and freed, as ITABGET's caller does with its result.
 void BM_malloc_copy(benchmark::State &state)
 {
-    Grid grid = filledGrid();
+    Grid grid = filledGrid(static_cast<Mix>(state.range(0)));
     for (auto _ : state) {
         for (int l = 1; l <= kLines; ++l)
             for (int c = 1; c <= kColumns; ++c) {
@@ -181,8 +191,8 @@ void BM_vector_get(benchmark::State &state)
 
 BENCHMARK(BM_ITABPUT_fill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_vector_fill)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ITABGET)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_malloc_copy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ITABGET)->ArgName("mix")->DenseRange(kLetters, kMixed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_malloc_copy)->ArgName("mix")->DenseRange(kLetters, kMixed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_vector_get)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
@@ -190,6 +200,9 @@ int main(int argc, char **argv)
     return bench_support::runWithRatios(
         argc, argv,
         {{"BM_ITABPUT_fill", "BM_vector_fill", "filling every cell of the table / of the grid"},
-         {"BM_ITABGET", "BM_malloc_copy", "a cell as a host string, freed / its bytes copied to malloc, freed", 2.0},
-         {"BM_ITABGET", "BM_vector_get", "a cell as a host string, freed / copied to a std::string"}});
+         {"BM_ITABGET/mix:0", "BM_malloc_copy/mix:0",
+          "a cell as a host string, freed / its bytes copied to malloc, freed (5 to 20 letters)", 2.0},
+         {"BM_ITABGET/mix:1", "BM_malloc_copy/mix:1", "the same, texts of 5 to 12 bytes", 1.5},
+         {"BM_ITABGET/mix:2", "BM_malloc_copy/mix:2", "the same, mixed texts of up to 20 bytes", 2.0},
+         {"BM_ITABGET/mix:0", "BM_vector_get", "a cell as a host string, freed / copied to a std::string"}});
 }

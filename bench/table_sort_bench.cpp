@@ -5,13 +5,14 @@
 //  - ITABFASTSORT against std::sort of the same cells as std::string (byte order);
 //  - runs of single-line appends (ITABINSERTLINE at line count + 1) and removals
 //    (ITABREMOVELINE at line 1) of three lengths, reported as time per call.
-//  - both sorts on a 65 535-line table with distinct keys in random order and nearly
-//    sorted (sorted, then one larger line added at the top); the fast sort on such a
-//    table in which two lines share a key; and the smart sort of tables whose
-//    lines are mostly unallocated, at two sizes.
-// The ratios printed at the end set each sort beside its peer, column by column, and
-// show whether nearly sorted input costs more than random input (goal: 2 or less) and
-// how the time grows with the line count.
+//  - both sorts on a 65 535-line table of distinct keys laid out in five ways (random,
+//    nearly sorted, sorted, reversed, a sorted table with one line repeating its
+//    largest key added on top), the fast sort beside std::sort on the random order;
+//    the fast sort on such tables in which two lines share a key; and the smart sort
+//    of tables whose lines are mostly unallocated, at two sizes.
+// The ratios printed at the end set each sort beside its peer, column by column, show
+// what each other order costs beside the random one, and how the time grows with the
+// line count.
 // The table has 4 columns of generated text (fixed seed): names with accents and
 // AE, O-slash and A-ring in both cases, codes with embedded numbers, signed decimals,
 // and a column mixing all three; every column has some empty cells. Each sort runs on
@@ -252,10 +253,13 @@ void BM_RemoveRun(benchmark::State &state)
 
 constexpr int kBigLines = 65535;
 
-enum Order { kRandom = 0, kNearlySorted = 1 };
+// How the keys of a 65 535-line table are laid out: shuffled; sorted, then one line
+// larger than all others added at the top; sorted; sorted the other way; sorted, then
+// one line repeating the largest key added at the top (a sorted table after one more
+// line was put in).
+enum Order { kRandom = 0, kNearlySorted = 1, kSorted = 2, kReversed = 3, kRepeatOnTop = 4 };
 
-// Distinct keys of a 65 535-line table, in the given order: sorted except for one
-// line larger than all others at the top, or shuffled.
+// Distinct keys, except that kRepeatOnTop repeats one.
 const std::vector<std::string> &distinctKeys(Order order)
 {
     static std::map<Order, std::vector<std::string>> made;
@@ -269,18 +273,31 @@ const std::vector<std::string> &distinctKeys(Order order)
         std::snprintf(buffer, sizeof buffer, "Kunde %07d %s", i * 13, r.pick(kSurnames));
         keys.push_back(buffer);
     }
-    if (order == kNearlySorted) {
+    switch (order) {
+    case kNearlySorted:
         keys.insert(keys.begin(), "Kunde 9999999 last");
-    } else {
+        break;
+    case kRandom:
         keys.push_back("Kunde 9999999 last");
         for (size_t i = keys.size() - 1; i > 0; --i)
             std::swap(keys[i], keys[static_cast<size_t>(r.below(static_cast<int>(i + 1)))]);
+        break;
+    case kSorted:
+        keys.push_back("Kunde 9999999 last");
+        break;
+    case kReversed:
+        keys.push_back("Kunde 9999999 last");
+        std::reverse(keys.begin(), keys.end());
+        break;
+    case kRepeatOnTop:
+        keys.insert(keys.begin(), keys.back());
+        break;
     }
     it->second = std::move(keys);
     return it->second;
 }
 
-// The keys of distinctKeys, except that two lines share one.
+// The keys of distinctKeys, except that the two smallest lines share one.
 const std::vector<std::string> &sharedKeys(Order order)
 {
     static std::map<Order, std::vector<std::string>> made;
@@ -288,8 +305,8 @@ const std::vector<std::string> &sharedKeys(Order order)
     if (!fresh)
         return it->second;
     std::vector<std::string> keys = distinctKeys(order);
-    auto first = std::find(keys.begin(), keys.end(), distinctKeys(kNearlySorted)[1]);
-    auto second = std::find(keys.begin(), keys.end(), distinctKeys(kNearlySorted)[2]);
+    auto first = std::find(keys.begin(), keys.end(), distinctKeys(kSorted)[0]);
+    auto second = std::find(keys.begin(), keys.end(), distinctKeys(kSorted)[1]);
     *second = *first;
     it->second = std::move(keys);
     return it->second;
@@ -315,13 +332,32 @@ void sortKeys(benchmark::State &state, void (*sort)(KoltraTable, int16_t), const
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
 }
 
+// std::sort of the distinct keys in random order as std::string: the floor for the
+// fast sort of a table whose keys all differ.
+void BM_StdSortDistinct(benchmark::State &state)
+{
+    const std::vector<std::string> &keys = distinctKeys(kRandom);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::string> copy = keys;
+        state.ResumeTiming();
+        std::sort(copy.begin(), copy.end());
+        benchmark::DoNotOptimize(copy.data());
+        state.PauseTiming();
+        copy = {};
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
+}
+
 void BM_FastSortDistinct(benchmark::State &state)
 {
     sortKeys(state, ITABFASTSORT, distinctKeys(static_cast<Order>(state.range(0))));
 }
 
-// Two lines with equal keys that differ in column 2: only the quicksort itself can
-// say where they end, so it runs, and nearly sorted input is its worst case.
+// Two lines with equal keys that differ in column 2: where they end depends on how
+// many comparisons the quicksort needs for the order, so it runs, and nearly sorted
+// input is its worst case.
 void BM_FastSortSharedKeys(benchmark::State &state)
 {
     sortKeys(state, ITABFASTSORT, sharedKeys(static_cast<Order>(state.range(0))));
@@ -361,9 +397,10 @@ BENCHMARK(BM_FastSort)->Apply(columns);
 BENCHMARK(BM_StdSortStrings)->Apply(columns);
 BENCHMARK(BM_AppendRun)->ArgName("lines")->Arg(1000)->Arg(16000)->Arg(65000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemoveRun)->ArgName("lines")->Arg(1000)->Arg(16000)->Arg(65000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FastSortDistinct)->ArgName("order")->Arg(kRandom)->Arg(kNearlySorted)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FastSortSharedKeys)->ArgName("order")->Arg(kRandom)->Arg(kNearlySorted)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SmartSortDistinct)->ArgName("order")->Arg(kRandom)->Arg(kNearlySorted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastSortDistinct)->ArgName("order")->DenseRange(kRandom, kReversed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdSortDistinct)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastSortSharedKeys)->ArgName("order")->DenseRange(kRandom, kRepeatOnTop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmartSortDistinct)->ArgName("order")->DenseRange(kRandom, kRepeatOnTop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmartSortMostlyUnallocated)->ArgName("lines")->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -373,17 +410,25 @@ int main(int argc, char **argv)
     std::vector<bench_support::Ratio> ratios;
     for (const char *c : {"1", "2", "3", "4"}) {
         ratios.push_back({std::string("BM_SmartSort/column:") + c, std::string("BM_IcuCollatorSort/column:") + c,
-                          "ITABSMARTSORT / collator keys and std::sort"});
+                          "ITABSMARTSORT / collator keys and std::sort", 0.4});
         ratios.push_back({std::string("BM_FastSort/column:") + c, std::string("BM_StdSortStrings/column:") + c,
-                          "ITABFASTSORT / std::sort of std::string"});
+                          "ITABFASTSORT / std::sort of std::string", 0.6});
     }
-    // Growth ratios: the same sort on two inputs.
-    ratios.push_back({"BM_FastSortDistinct/order:1", "BM_FastSortDistinct/order:0",
-                      "ITABFASTSORT, nearly sorted / random", 2.0});
-    ratios.push_back({"BM_SmartSortDistinct/order:1", "BM_SmartSortDistinct/order:0",
-                      "ITABSMARTSORT, nearly sorted / random", 2.0});
-    ratios.push_back({"BM_FastSortSharedKeys/order:1", "BM_FastSortSharedKeys/order:0",
-                      "ITABFASTSORT with two equal keys on differing lines, nearly sorted / random (the quicksort's own)"});
+    ratios.push_back({"BM_FastSortDistinct/order:0", "BM_StdSortDistinct",
+                      "ITABFASTSORT / std::sort of std::string, 65 535 distinct keys in random order", 0.5});
+    // The same sort on other orders of the same keys, beside the random order.
+    const char *const orders[] = {"", "nearly sorted", "sorted", "reversed", "one line repeating the largest key on top"};
+    for (int order = kNearlySorted; order <= kRepeatOnTop; ++order) {
+        const std::string o = std::to_string(order);
+        const std::string name = std::string(orders[order]) + " / random";
+        if (order != kRepeatOnTop)
+            ratios.push_back({"BM_FastSortDistinct/order:" + o, "BM_FastSortDistinct/order:0",
+                              "ITABFASTSORT, distinct keys, " + name, order == kNearlySorted ? 2.0 : 3.0});
+        ratios.push_back({"BM_FastSortSharedKeys/order:" + o, "BM_FastSortSharedKeys/order:0",
+                          "ITABFASTSORT, two equal keys on differing lines, " + name, 3.0});
+        ratios.push_back({"BM_SmartSortDistinct/order:" + o, "BM_SmartSortDistinct/order:0",
+                          "ITABSMARTSORT, " + name, order == kNearlySorted ? 2.0 : 3.0});
+    }
     ratios.push_back({"BM_SmartSortMostlyUnallocated/lines:32000", "BM_SmartSortMostlyUnallocated/lines:16000",
                       "ITABSMARTSORT of mostly unallocated lines, 32 000 / 16 000 lines (n log n: about 2.1; quadratic: 4)"});
     return bench_support::runWithRatios(argc, argv, ratios);

@@ -40,8 +40,21 @@ void raise(int16_t error);
 // the one measure of a C text (null, and a text too long to be held, read as empty).
 inline std::string_view textArg(const char *text) { return String::textView(text); }
 
+// The host's service table. It never moves, so it is looked up once and kept: every
+// text result then goes straight to the host's service, with no call in between.
+extern const HostServiceTable *hostServices;  // null until first asked for
+inline const HostServiceTable &services()
+{
+    if (!hostServices) [[unlikely]]
+        hostServices = HostServices();
+    return *hostServices;
+}
+
 // A new host string holding the bytes (host service 79); the caller owns it.
-HostString newHostString(std::string_view bytes);
+inline HostString newHostString(std::string_view bytes)
+{
+    return services().createString(bytes.data(), static_cast<uint16_t>(bytes.size()));
+}
 inline HostString newHostString(const String &s) { return newHostString(s.view()); }
 
 // The result an export gives when it cannot give its own: nothing, 0, or a new empty

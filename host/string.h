@@ -110,6 +110,16 @@ public:
         length_ = static_cast<int16_t>(n);
         capacity_ = 0;
     }
+    // A far-heap buffer of exactly n + 1 bytes (1 <= n <= kMaxLength) for adoptExact;
+    // null when refused, which counts as a refused request.
+    static char *allocateExact(int n) { return allocate(n); }
+    // Takes over a buffer from allocateExact holding n bytes and a 0. The value must
+    // hold no buffer of its own.
+    void adoptExact(char *buffer, int n) noexcept
+    {
+        data_ = buffer;
+        length_ = capacity_ = static_cast<int16_t>(n);
+    }
 
     const char *data() const { return data_; }
     char *data() { return data_; }

@@ -134,8 +134,17 @@ KOLTRA_API int16_t ITABFINDGE(KoltraTable table, const char *text, int16_t colum
 KOLTRA_API void ITABSMARTSORT(KoltraTable table, int16_t column);
 /* Sorts lines 1..last by the raw bytes of `column` (unsigned byte order); a negative
    column -c sorts column c descending. Unallocated lines come first ascending, last
-   descending. Equal cells may change order. Needs no memory to reach its order: a
-   refused allocation only makes it slower. Shows the wait cursor. */
+   descending. Shows the wait cursor.
+   Where lines with equal cells end: the sort is a fixed quicksort (the median of the
+   first, middle and last line as pivot, lines equal to it gathered beside it), and
+   such lines end where its swaps leave them as long as it needs at most
+   16 * n * ceil(log2 n) + 1 000 000 comparisons for n lines, which every table of up
+   to about 2000 lines does in any order, and tables in a random order do at any size.
+   A table that would take it more (a sorted table with one line added on top, say)
+   is sorted in O(n log n) time with lines with equal cells in their previous order.
+   The sort needs 40 bytes a line of working memory (48 for such slow tables); when
+   the heap refuses the first 40 it sorts the line slots in place by the same rule,
+   except that past the budget lines with equal cells may then end in any order. */
 KOLTRA_API void ITABFASTSORT(KoltraTable table, int16_t column);
 
 /* ---- Tables: files ---- */

@@ -6,17 +6,23 @@
 // longer reach through slot, line block and cell to the key's bytes. The slots are
 // then written back in the entries' order.
 //
-// The order to reach is the one the fixed quicksort (quicksort.h) leaves: where lines
-// with equal keys end is part of what programs see after a fast sort. That quicksort
-// takes quadratic time on ordinary input, such as a sorted table with one line added
-// at the top, so the entries are first sorted by an O(n log n) sort. When no two lines
-// with equal keys differ in any cell, the sorted order is the only one there is, and
-// so the quicksort's; smart keys are unique (their line tail), so a smart sort always
-// ends here. Otherwise the entries go back to their first order and the quicksort runs.
+// The fast sort's order is the fixed quicksort's (quicksort.h) as long as that needs
+// no more than its budget of comparisons, and past the budget the stable order (equal
+// keys in their previous order). The quicksort runs first, over the entries, which is
+// all the work an ordinary table needs. Only a run that takes well over what a
+// random order takes is stopped early and the entries sorted stably instead; when no
+// two lines with equal keys then differ in any cell, every order with sorted keys is
+// the same order and that is the answer. Otherwise the quicksort runs again from the
+// first order over the keys' ranks (a number each, equal keys sharing one), which it
+// compares exactly as it would the keys but far faster, to find whether it ends within
+// the budget. Smart keys are unique (their line tail), so any sort gives the smart
+// order.
 //
-// The entry arrays come from the far heap. Without them the slots are sorted directly
-// by the quicksort, which gives the same order. A smart sort whose keys cannot all be
-// stored does nothing at all: the table keeps its order and column 0 its texts.
+// The entry arrays (the entries, and the slots as they were) come from the far heap.
+// Without them the slots are sorted directly
+// by the quicksort under the same budget; past it they are sorted by an unstable sort.
+// A smart sort whose keys cannot all be stored does nothing at all: the table keeps
+// its order and column 0 its texts.
 #include <algorithm>
 
 #include "platform/platform.h"
@@ -49,6 +55,21 @@ private:
     T *items_;
 };
 
+// A line by its key's rank among the table's keys (equal keys share a rank) and its
+// first position; eight bytes, so that the quicksort's scans and swaps stay cheap.
+struct RankedLine {
+    uint32_t rank;
+    uint32_t index;
+};
+
+// What the first run over the entries may take before the order counts as one the
+// quicksort handles badly: well over what a random order takes (about 1.2 · n · log2 n).
+uint64_t firstRunLimit(uint32_t n)
+{
+    const uint64_t log2n = n > 1 ? std::bit_width(n - 1) : 0;
+    return std::min(quicksortBudget(n), 2 * uint64_t(n) * log2n + 10000);
+}
+
 // True when no export could tell the two lines apart: both unallocated, or the same
 // text in every cell.
 bool alike(const String *x, const String *y, uint16_t columns)
@@ -61,28 +82,75 @@ bool alike(const String *x, const String *y, uint16_t columns)
     return true;
 }
 
-// Sorts the entries into the order the quicksort leaves them in; slotAt gives each
-// entry's line by its index.
-void sortEntries(SortEntry *entries, uint32_t n, const SortComparator &comparator, String *const *slotAt,
-                 uint16_t columns)
+// The slots in the entries' order; before[] holds the slots as they were.
+void writeBack(const SortEntry *entries, uint32_t n, String *const *before, String **slots)
 {
-    auto below = [&](const SortEntry &x, const SortEntry &y) { return comparator.compareEntries(x, y) < 0; };
-    if (!std::is_sorted(entries, entries + n, below))
-        std::sort(entries, entries + n, below);
+    for (uint32_t i = 0; i < n; ++i)
+        slots[i] = before[entries[i].index];
+}
 
+// Sorts the entries stably: equal keys in the order of their first positions.
+template <class Order>
+void sortStably(SortEntry *entries, uint32_t n, Order order)
+{
+    std::sort(entries, entries + n, [&](const SortEntry &x, const SortEntry &y) {
+        const int r = order(x, y);
+        return r < 0 || (r == 0 && x.index < y.index);
+    });
+}
+
+// The fast sort: slots[0..n - 1] in the order the budget rule gives; order(x, y)
+// compares two entries as the comparator does, before[] holds the slots as they were.
+template <class Order>
+void sortFast(SortEntry *entries, uint32_t n, Order order, uint16_t columns, String *const *before, String **slots)
+{
+    const uint64_t budget = quicksortBudget(n);
+    ComparisonBudget first{firstRunLimit(n)};
+    if (quicksortSlots(entries, n, order, first)) {
+        writeBack(entries, n, before, slots);
+        return;
+    }
+
+    sortStably(entries, n, order);
     bool determined = true;
     for (uint32_t i = 1; i < n && determined; ++i)
-        if (comparator.compareEntries(entries[i - 1], entries[i]) == 0)
-            determined = alike(slotAt[entries[i - 1].index], slotAt[entries[i].index], columns);
-    if (determined)
+        if (order(entries[i - 1], entries[i]) == 0)
+            determined = alike(before[entries[i - 1].index], before[entries[i].index], columns);
+    if (determined || first.limit == budget) {
+        writeBack(entries, n, before, slots);
         return;
+    }
 
-    // Lines with equal keys differ: only the quicksort knows where they end. Each entry
-    // goes back to the place its index names, in one pass of cycles.
+    // Lines with equal keys differ, so whether the quicksort ends within its budget
+    // decides their order: it runs again from the first order, over ranks.
+    FarArray<RankedLine> ranked(n);
+    if (ranked) {
+        uint32_t rank = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            if (i > 0 && order(entries[i - 1], entries[i]) != 0)
+                ++rank;
+            ranked[entries[i].index] = RankedLine{rank, entries[i].index};
+        }
+        ComparisonBudget full{budget};
+        if (quicksortSlots(ranked.get(), n,
+                           [](const RankedLine &x, const RankedLine &y) { return (x.rank > y.rank) - (x.rank < y.rank); },
+                           full)) {
+            for (uint32_t i = 0; i < n; ++i)
+                slots[i] = before[ranked[i].index];
+        } else {
+            writeBack(entries, n, before, slots);
+        }
+        return;
+    }
+    // No room for the ranks: the entries themselves go back to their first order (each
+    // to the place its index names, in one pass of cycles) and run again.
     for (uint32_t i = 0; i < n; ++i)
         while (entries[i].index != i)
             std::swap(entries[i], entries[entries[i].index]);
-    quicksortSlots(entries, n, [&](const SortEntry &x, const SortEntry &y) { return comparator.compareEntries(x, y); });
+    ComparisonBudget full{budget};
+    if (!quicksortSlots(entries, n, order, full))
+        sortStably(entries, n, order);
+    writeBack(entries, n, before, slots);
 }
 
 }  // namespace
@@ -103,13 +171,31 @@ void Table::sortLines(uint16_t column, uint16_t mode)
     if (!comparator.prepare(*this, mode, column))
         return;
 
-    if (withEntries) {
-        std::copy(slots, slots + n, before.get());
-        sortEntries(entries.get(), n, comparator, before.get(), columns_);
-        for (uint32_t i = 0; i < n; ++i)
-            slots[i] = before[entries[i].index];
+    if (!withEntries) {
+        ComparisonBudget budget{quicksortBudget(n)};
+        if (!quicksortSlots(slots, n, [](const String *x, const String *y) { return compareActiveSlots(x, y); },
+                            budget))
+            std::sort(slots, slots + n, [](const String *x, const String *y) { return compareActiveSlots(x, y) < 0; });
+        comparator.finish(*this);
+        return;
+    }
+    std::copy(slots, slots + n, before.get());
+    SortEntry *e = entries.get();
+    if (!(mode & kSortFast)) {
+        // Smart keys are unique (their line tail), so plain byte order sorts them as
+        // well, and more cheaply; the descending order is in the keys themselves.
+        std::sort(e, e + n,
+                  [&](const SortEntry &x, const SortEntry &y) { return comparator.compareBytes<false>(x, y) < 0; });
+        writeBack(e, n, before.get(), slots);
+    } else if (!comparator.zeroFree()) {
+        sortFast(e, n, [&](const SortEntry &x, const SortEntry &y) { return comparator.compareEntries(x, y); },
+                 columns_, before.get(), slots);
+    } else if (mode & kSortDescending) {
+        sortFast(e, n, [&](const SortEntry &x, const SortEntry &y) { return comparator.compareBytes<true>(x, y); },
+                 columns_, before.get(), slots);
     } else {
-        quicksortSlots(slots, n, [](const String *x, const String *y) { return compareActiveSlots(x, y); });
+        sortFast(e, n, [&](const SortEntry &x, const SortEntry &y) { return comparator.compareBytes<false>(x, y); },
+                 columns_, before.get(), slots);
     }
     comparator.finish(*this);
 }

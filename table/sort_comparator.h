@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "host/string.h"
 #include "table/line_block.h"
@@ -65,8 +66,21 @@ public:
     void collectEntries(SortEntry *entries) { entries_ = entries; }
     // The entry of a line slot found at `index`, for compareEntries.
     SortEntry entryFor(const String *slot, uint32_t index) const;
+    // The entry of a key whose bytes are read from `text` (the same bytes as the key's
+    // own, wherever they lie) and will be found at `bytes`.
+    static SortEntry entryOf(std::string_view text, const char *bytes, uint32_t index);
     // compare on two entries: always the same result as compare on their slots.
     int compareEntries(const SortEntry &x, const SortEntry &y) const;
+    // True when prepare found no 0 byte in any key of the fast modes: compareBytes
+    // then gives the same result as compareEntries.
+    bool zeroFree() const { return zeroFree_; }
+    // The keys' plain byte order, a key before every longer one it begins, in the
+    // mode's direction (Descending: the mode has kSortDescending). Where compareEntries
+    // is not 0 it has the same sign; it tells apart only keys that compareEntries
+    // finds equal because one runs on with a 0 byte where the other ends. Cheaper: the
+    // heads compare whole (a key's end reads as 0).
+    template <bool Descending>
+    int compareBytes(const SortEntry &x, const SortEntry &y) const;
 
     uint16_t keyColumn() const { return keyColumn_; }
     uint16_t mode() const { return mode_; }
@@ -79,6 +93,7 @@ private:
     uint16_t keyColumn_ = 0;
     uint16_t mode_ = 0;
     SortEntry *entries_ = nullptr;
+    bool zeroFree_ = false;
 };
 
 // Makes a comparator the active one for its lifetime; the previous one comes back.
@@ -124,17 +139,12 @@ inline int SortComparator::compare(const String *x, const String *y) const
     return (r > 0) - (r < 0);
 }
 
-inline SortEntry SortComparator::entryFor(const String *slot, uint32_t index) const
+inline SortEntry SortComparator::entryOf(std::string_view text, const char *bytes, uint32_t index)
 {
-    SortEntry entry{{0, 0}, nullptr, 0, index};
-    if (!slot)
-        return entry;
-    const String &key = lineblock::cell(slot, keyColumn_);
-    entry.bytes = reinterpret_cast<const unsigned char *>(key.data());
-    entry.length = static_cast<uint32_t>(key.length());
+    SortEntry entry{{0, 0}, reinterpret_cast<const unsigned char *>(bytes), static_cast<uint32_t>(text.size()), index};
     // Up to 16 bytes; a shorter key is followed by its terminating 0 and zeros.
     unsigned char head[16] = {};
-    std::memcpy(head, entry.bytes, entry.length < 16 ? entry.length : 16);
+    std::memcpy(head, text.data(), text.size() < 16 ? text.size() : 16);
     for (int half = 0; half < 2; ++half) {
         uint64_t h;
         std::memcpy(&h, head + 8 * half, 8);
@@ -143,6 +153,14 @@ inline SortEntry SortComparator::entryFor(const String *slot, uint32_t index) co
         entry.head[half] = h;
     }
     return entry;
+}
+
+inline SortEntry SortComparator::entryFor(const String *slot, uint32_t index) const
+{
+    if (!slot)
+        return SortEntry{{0, 0}, nullptr, 0, index};
+    const String &key = lineblock::cell(slot, keyColumn_);
+    return entryOf(key.view(), key.data(), index);
 }
 
 namespace detail {
@@ -179,6 +197,27 @@ inline int SortComparator::compareEntries(const SortEntry &x, const SortEntry &y
         r = (r > 0) - (r < 0);
     }
     return reversed() ? -r : r;
+}
+
+template <bool Descending>
+inline int SortComparator::compareBytes(const SortEntry &x, const SortEntry &y) const
+{
+    if (!x.bytes || !y.bytes) [[unlikely]]
+        return x.bytes == y.bytes ? 0 : (x.bytes == nullptr) != Descending ? -1 : 1;
+    int r;
+    if (x.head[0] != y.head[0]) {
+        r = x.head[0] < y.head[0] ? -1 : 1;
+    } else if (x.head[1] != y.head[1]) {
+        r = x.head[1] < y.head[1] ? -1 : 1;
+    } else if (x.length <= 16 || y.length <= 16) {
+        // Equal heads: the shorter key, if any, ends inside them.
+        r = (x.length > y.length) - (x.length < y.length);
+    } else {
+        const uint32_t n = (x.length < y.length ? x.length : y.length) - 16;
+        r = std::memcmp(x.bytes + 16, y.bytes + 16, n);
+        r = r != 0 ? (r > 0) - (r < 0) : (x.length > y.length) - (x.length < y.length);
+    }
+    return Descending ? -r : r;
 }
 
 namespace detail {

@@ -132,16 +132,6 @@ bool Table::makeLines(uint16_t lines, uint16_t columns)
     return slots != nullptr;
 }
 
-std::string_view Table::cellText(uint16_t line, uint16_t column) const
-{
-    if (column > columns_)
-        return {};
-    const String *cells = this->line(line);
-    if (!cells)
-        return {};
-    return lineblock::cell(cells, column).view();
-}
-
 String Table::getCell(uint16_t line, uint16_t column) const
 {
     std::string_view v = cellText(line, column);

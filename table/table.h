@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "host/string.h"
+#include "table/line_block.h"
 #include "table/registry.h"
 
 namespace koltra {
@@ -171,6 +172,18 @@ private:
     uint16_t frontSlots_ = 0;
     String **lineSlots_ = nullptr;
 };
+
+// Inline: every cell read of an export goes through it.
+inline std::string_view Table::cellText(uint16_t line, uint16_t column) const
+{
+    if (column > columns_)
+        return {};
+    const String *cells = this->line(line);
+    // A line holds cells up to its last non-empty one; those past it read as empty.
+    if (!cells || column >= lineblock::cellCount(cells))
+        return {};
+    return cells[column].view();
+}
 
 }  // namespace koltra
 

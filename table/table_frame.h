@@ -12,6 +12,7 @@
 
 #include "host/frame.h"
 #include "koltra_abi.h"
+#include "platform/platform.h"
 
 namespace koltra {
 
@@ -20,8 +21,17 @@ class Table;
 namespace frame {
 
 // The live table behind a handle; for a handle that is 0 or dead, raises runtime
-// error 420 and gives null.
-Table *tableOrRaise(KoltraTable handle);
+// error 420 and gives null. Inline, as every export that takes a handle asks it.
+inline Table *tableOrRaise(KoltraTable handle)
+{
+    // The platform hands out the handles of both libraries' tables and retires them
+    // when a table dies, so the check never reads through a value that is not a live
+    // table's handle.
+    auto *t = static_cast<Table *>(FarTableOf(handle));
+    if (!t) [[unlikely]]
+        raise(kErrorBadHandle);
+    return t;
+}
 // True when the handle is a live table of either library; raises nothing.
 bool isLive(KoltraTable handle);
 // The handle of a table, for results; null for null.

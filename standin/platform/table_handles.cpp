@@ -36,6 +36,18 @@ Handles &handles()
     return h;
 }
 
+// The slot array as FarTableOf reads it, on every export that takes a handle: plain
+// values, constant-initialised, so the check needs neither the guard of handles()'s
+// static nor the vector. Set again whenever the vector may have moved.
+const Slot *liveSlots = nullptr;
+uintptr_t liveSlotCount = 0;
+
+void mirror(const Handles &h)
+{
+    liveSlots = h.slots.data();
+    liveSlotCount = h.slots.size();
+}
+
 void *encode(uintptr_t index, uintptr_t generation)
 {
     return reinterpret_cast<void *>((generation << kIndexBits) | index);
@@ -58,6 +70,7 @@ void *FarTableBorn(void *table)
             if (h.slots.size() > kIndexMask)
                 return nullptr;
             h.slots.push_back(Slot{nullptr, 1});
+            mirror(h);
             h.freeSlots.push_back(h.slots.size() - 1);
         }
         const uintptr_t index = h.freeSlots.back();
@@ -92,10 +105,9 @@ void *FarTableOf(const void *handle)
 {
     const auto value = reinterpret_cast<uintptr_t>(handle);
     const uintptr_t index = value & kIndexMask;
-    const std::vector<Slot> &slots = handles().slots;
-    if (index >= slots.size())
+    if (index >= liveSlotCount)
         return nullptr;
-    const Slot &slot = slots[index];
+    const Slot &slot = liveSlots[index];
     return slot.generation == (value >> kIndexBits) ? slot.table : nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "quicksort_reference.h"
 #include "table/quicksort.h"
 #include "table/sort_comparator.h"
 #include "table/table.h"
@@ -252,11 +253,13 @@ TEST(Sort, FastSortOfEqualKeysEndsWhereTheQuicksortLeavesThem)
                 t.putCell(l, 1, key);
                 t.putCell(l, 2, differing ? std::to_string(l) : key + " again");
             }
-            // The reference: the quicksort over the slots themselves, comparing as
-            // unsigned bytes with unallocated lines first (last descending).
+            // The reference: the plain quicksort over the lines, comparing as unsigned
+            // bytes with unallocated lines first (last descending).
             const bool descending = (mode & koltra::kSortDescending) != 0;
-            std::vector<koltra::String *> slots(t.slots() + 1, t.slots() + 1 + lines);
-            koltra::quicksortSlots(slots.data(), lines, [&](const koltra::String *x, const koltra::String *y) {
+            std::vector<const koltra::String *> slots(t.slots() + 1, t.slots() + 1 + lines);
+            const auto reference = quicksort_reference::sort(lines, [&](int a, int b) {
+                const koltra::String *x = slots[size_t(a)];
+                const koltra::String *y = slots[size_t(b)];
                 int r;
                 if (!x || !y)
                     r = (x != nullptr) - (y != nullptr);
@@ -266,8 +269,10 @@ TEST(Sort, FastSortOfEqualKeysEndsWhereTheQuicksortLeavesThem)
                 return descending ? -r : r;
             });
             std::string expected;
-            for (koltra::String *line : slots)
+            for (int i : reference.order) {
+                const koltra::String *line = slots[size_t(i)];
                 expected += line ? std::string(line[1].view()) + "|" + std::string(line[2].view()) + " " : "~ ";
+            }
 
             t.sortLines(1, mode);
             std::string actual;
@@ -307,34 +312,127 @@ TEST(Sort, RefusedEntryArraysGiveTheSameOrder)
     }
 }
 
+// The fast sort's rule: the quicksort's own order while the quicksort needs at most
+// quicksortBudget(lines) comparisons, the stable order (equal keys in their previous
+// order) past it. The smallest keys come in pairs, so that the two orders differ. A
+// sorted table with its largest line on top takes the quicksort about lines² / 4
+// comparisons: 2000 lines stay within the budget, though far above what a random
+// order takes, and 3000 lines go past it. Refusing the sort's arrays (the entries;
+// the ranks it makes for slow orders, its third) must not change the outcome, except
+// that past the budget without entries only the keys' order is promised.
+TEST(Sort, FastSortKeepsTheQuicksortOrderWithinItsBudgetAndIsStablePastIt)
+{
+    struct Case {
+        const char *name;
+        int lines;
+        bool largestOnTop;  // else shuffled
+        bool withinBudget;
+    } cases[] = {
+        {"shuffled pairs", 5000, false, true},
+        {"sorted pairs, largest on top", 2000, true, true},
+        {"sorted pairs, largest on top", 3000, true, false},
+    };
+    std::mt19937 random(17);
+    for (const Case &c : cases) {
+        std::vector<std::string> keys;
+        for (int i = 1; i < c.lines; ++i)
+            keys.push_back("key " + std::to_string(100000 + (i < 20 ? i / 2 : i)));
+        keys.insert(keys.begin(), "key 999999");
+        if (!c.largestOnTop)
+            std::shuffle(keys.begin(), keys.end(), random);
+        for (uint16_t mode : {kFastAscending, kFastDescending}) {
+            const bool descending = (mode & koltra::kSortDescending) != 0;
+            auto cmp = [&](int a, int b) {
+                const int r = keys[size_t(a)].compare(keys[size_t(b)]);
+                return descending ? (r < 0) - (r > 0) : (r > 0) - (r < 0);
+            };
+            const auto quick = quicksort_reference::sort(keys.size(), cmp);
+            std::vector<int> stable = quick.order;
+            std::sort(stable.begin(), stable.end());
+            std::stable_sort(stable.begin(), stable.end(), [&](int a, int b) { return cmp(a, b) < 0; });
+            ASSERT_NE(quick.order, stable);
+            // The cases are laid out for the ascending order; descending, the same keys
+            // take the quicksort another count, and that count decides.
+            const bool within = quick.comparisons <= koltra::quicksortBudget(uint32_t(keys.size()));
+            if (mode == kFastAscending) {
+                ASSERT_EQ(within, c.withinBudget) << c.name << ": " << quick.comparisons << " comparisons";
+            }
+            auto numbers = [](const std::vector<int> &order) {
+                std::string out;
+                for (int i : order)
+                    out += (out.empty() ? "" : " ") + std::to_string(i + 1);
+                return out;
+            };
+            const std::string expected = numbers(within ? quick.order : stable);
+
+            for (int32_t refused : {0, 3, 1}) {
+                SCOPED_TRACE(testing::Message() << c.name << ", " << c.lines << " lines, mode " << mode
+                                                << ", allocation " << refused << " refused");
+                std::vector<const char *> texts;
+                for (const std::string &k : keys)
+                    texts.push_back(k.c_str());
+                auto t = numbered(texts);
+                FarFailAllocation(refused);
+                t->sortLines(1, mode);
+                FarFailAllocation(0);
+                if (refused == 1 && !within) {
+                    std::vector<std::string> sortedKeys = keys;
+                    std::sort(sortedKeys.begin(), sortedKeys.end());
+                    if (descending)
+                        std::reverse(sortedKeys.begin(), sortedKeys.end());
+                    std::string joined;
+                    for (const std::string &k : sortedKeys)
+                        joined += (joined.empty() ? "" : " ") + k;
+                    EXPECT_EQ(column(*t, 1), joined);
+                    continue;
+                }
+                EXPECT_EQ(column(*t, 2), expected);
+            }
+        }
+    }
+}
+
 // The sort compares cached entries (the first 16 key bytes held as two numbers); they
 // must order every pair exactly as the comparator does on the slots, including keys
-// that hold 0 bytes, one key running on from where the other ends, and unallocated lines.
+// that hold 0 bytes, one key running on from where the other ends, and unallocated
+// lines. The plain byte order may only tell apart what the comparator finds equal, and
+// nothing at all when no key holds a 0 byte.
 TEST(Sort, EntriesCompareExactlyAsSlots)
 {
-    std::mt19937 random(7);
-    const uint16_t lines = 400;
-    Table t(lines, 1);
-    const std::string stem("ab\0cdefghijklmn\0pqrstuvwxyz\0", 28);
-    for (uint16_t l = 1; l <= lines; ++l) {
-        if (random() % 20 == 0)
-            continue;  // unallocated
-        std::string key = stem.substr(0, random() % stem.size());
-        if (random() % 2)
-            key += std::string(1 + random() % 3, char(random() % 3 == 0 ? 0 : 'a' + random() % 3));
-        t.putCell(l, 1, key);
-    }
-    for (uint16_t mode : {kFastAscending, kFastDescending}) {
-        koltra::SortComparator comparator;
-        comparator.prepare(t, mode, 1);
-        for (uint16_t x = 1; x <= lines; ++x)
-            for (uint16_t y = 1; y <= lines; ++y) {
-                const int bySlots = comparator.compare(t.line(x), t.line(y));
-                const int byEntries =
-                    comparator.compareEntries(comparator.entryFor(t.line(x), 0), comparator.entryFor(t.line(y), 0));
-                ASSERT_EQ((bySlots > 0) - (bySlots < 0), (byEntries > 0) - (byEntries < 0))
-                    << "mode " << mode << ", lines " << x << ", " << y;
-            }
+    auto sign = [](int r) { return (r > 0) - (r < 0); };
+    for (bool withZeros : {true, false}) {
+        std::mt19937 random(7);
+        const uint16_t lines = 400;
+        Table t(lines, 1);
+        std::string stem("ab\0cdefghijklmn\0pqrstuvwxyz\0", 28);
+        if (!withZeros)
+            std::replace(stem.begin(), stem.end(), '\0', 'c');
+        for (uint16_t l = 1; l <= lines; ++l) {
+            if (random() % 20 == 0)
+                continue;  // unallocated
+            std::string key = stem.substr(0, random() % stem.size());
+            if (random() % 2)
+                key += std::string(1 + random() % 3, char(random() % 3 == 0 && withZeros ? 0 : 'a' + random() % 3));
+            t.putCell(l, 1, key);
+        }
+        for (uint16_t mode : {kFastAscending, kFastDescending}) {
+            SCOPED_TRACE(testing::Message() << (withZeros ? "keys with 0 bytes" : "keys without") << ", mode " << mode);
+            koltra::SortComparator comparator;
+            comparator.prepare(t, mode, 1);
+            ASSERT_EQ(comparator.zeroFree(), !withZeros);
+            for (uint16_t x = 1; x <= lines; ++x)
+                for (uint16_t y = 1; y <= lines; ++y) {
+                    const int bySlots = sign(comparator.compare(t.line(x), t.line(y)));
+                    const koltra::SortEntry ex = comparator.entryFor(t.line(x), 0);
+                    const koltra::SortEntry ey = comparator.entryFor(t.line(y), 0);
+                    ASSERT_EQ(bySlots, sign(comparator.compareEntries(ex, ey))) << "lines " << x << ", " << y;
+                    const int byBytes = sign(mode == kFastDescending ? comparator.compareBytes<true>(ex, ey)
+                                                                     : comparator.compareBytes<false>(ex, ey));
+                    if (bySlots != 0 || !withZeros) {
+                        ASSERT_EQ(bySlots, byBytes) << "lines " << x << ", " << y;
+                    }
+                }
+        }
     }
 }
 
