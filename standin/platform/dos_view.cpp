@@ -245,6 +245,27 @@ int openResolved(const std::string &path, int flags)
     return fd;
 }
 
+// A descriptor opened with O_NONBLOCK, kept (blocking again) when `refusalFor` of its
+// file's status is 0; else closed, with errno that refusal, and -1.
+template <typename RefusalFor>
+int keepIf(int fd, RefusalFor refusalFor)
+{
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    int refusal = 0;
+    if (fstat(fd, &st) != 0)
+        refusal = errno;
+    else if ((refusal = refusalFor(st)) == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        refusal = errno;
+    if (refusal != 0) {
+        close(fd);
+        errno = refusal;
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 namespace dosview {
@@ -388,24 +409,13 @@ int DosOpen(const char *dosName, int access)
     // Without O_NONBLOCK, opening a FIFO waits for the other end, forever where no
     // one comes. The flag is taken back once the file is known to be one to keep.
     const int fd = openResolved(path, flags[access] | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    int refusal = 0;
-    if (fstat(fd, &st) != 0)
-        refusal = errno;
-    else if (S_ISDIR(st.st_mode))
-        refusal = EISDIR;
-    else if (access == DOS_OPEN_READ && !S_ISREG(st.st_mode))
-        refusal = ENXIO;  // a FIFO, socket or device may never end or never answer
-    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        refusal = errno;
-    if (refusal != 0) {
-        close(fd);
-        errno = refusal;
-        return -1;
-    }
-    return fd;
+    return keepIf(fd, [access](const struct stat &st) {
+        if (S_ISDIR(st.st_mode))
+            return EISDIR;
+        if (access == DOS_OPEN_READ && !S_ISREG(st.st_mode))
+            return ENXIO;  // a FIFO, socket or device may never end or never answer
+        return 0;
+    });
 }
 
 int DosCreate(const char *dosName)
@@ -417,22 +427,7 @@ int DosCreate(const char *dosName)
     // Only a regular file, or a character device (/dev/null, /dev/full), takes what a
     // writer makes; a FIFO, even with a reader, is refused like the rest.
     const int fd = openResolved(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    int refusal = 0;
-    if (fstat(fd, &st) != 0)
-        refusal = errno;
-    else if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode))
-        refusal = ENXIO;
-    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        refusal = errno;
-    if (refusal != 0) {
-        close(fd);
-        errno = refusal;
-        return -1;
-    }
-    return fd;
+    return keepIf(fd, [](const struct stat &st) { return S_ISREG(st.st_mode) || S_ISCHR(st.st_mode) ? 0 : ENXIO; });
 }
 
 int32_t DosRead(int file, void *buffer, uint32_t bytes)
