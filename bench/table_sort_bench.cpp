@@ -196,13 +196,12 @@ void BM_IcuCollatorSort(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
-// The floor for a byte-order sort: the cells as std::string, compared as bytes.
-void BM_StdSortStrings(benchmark::State &state)
+// std::sort of a fresh copy of `keys` each round, the copying and freeing untimed.
+void sortStdStrings(benchmark::State &state, const std::vector<std::string> &keys)
 {
-    const std::vector<std::string> &column = cells()[state.range(0) - 1];
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<std::string> copy = column;
+        std::vector<std::string> copy = keys;
         state.ResumeTiming();
         std::sort(copy.begin(), copy.end());
         benchmark::DoNotOptimize(copy.data());
@@ -210,8 +209,11 @@ void BM_StdSortStrings(benchmark::State &state)
         copy = {};
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kLines);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
 }
+
+// The floor for a byte-order sort: the cells as std::string, compared as bytes.
+void BM_StdSortStrings(benchmark::State &state) { sortStdStrings(state, cells()[state.range(0) - 1]); }
 
 // Appends one line at a time to an empty table until it has `n` lines.
 void BM_AppendRun(benchmark::State &state)
@@ -334,21 +336,7 @@ void sortKeys(benchmark::State &state, void (*sort)(KoltraTable, int16_t), const
 
 // std::sort of the distinct keys in random order as std::string: the floor for the
 // fast sort of a table whose keys all differ.
-void BM_StdSortDistinct(benchmark::State &state)
-{
-    const std::vector<std::string> &keys = distinctKeys(kRandom);
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<std::string> copy = keys;
-        state.ResumeTiming();
-        std::sort(copy.begin(), copy.end());
-        benchmark::DoNotOptimize(copy.data());
-        state.PauseTiming();
-        copy = {};
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
-}
+void BM_StdSortDistinct(benchmark::State &state) { sortStdStrings(state, distinctKeys(kRandom)); }
 
 void BM_FastSortDistinct(benchmark::State &state)
 {

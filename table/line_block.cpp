@@ -30,6 +30,17 @@ const char *const spacesEnd = allSpaces.bytes + String::kMaxLength;
 
 inline bool isSpaces(std::string_view text) { return text.data() + text.size() == spacesEnd; }
 
+// A block of `bytes` bytes headed for `cells` cells, which the caller makes; null when
+// refused.
+String *newBlock(uint32_t cells, size_t bytes)
+{
+    void *block = FarAlloc(bytes);
+    if (!block)
+        return nullptr;
+    new (block) Header{cells, static_cast<uint32_t>(bytes)};
+    return firstOf(block);
+}
+
 }  // namespace
 
 const String &emptyCell() { return theEmptyCell; }
@@ -40,12 +51,9 @@ String *make(uint32_t cells)
 {
     if (cells == 0 || cells > kMaxCells)
         return nullptr;
-    const size_t bytes = cellsEnd(cells);
-    void *block = FarAlloc(bytes);
-    if (!block)
+    String *first = newBlock(cells, cellsEnd(cells));
+    if (!first)
         return nullptr;
-    new (block) Header{cells, static_cast<uint32_t>(bytes)};
-    String *first = firstOf(block);
     for (uint32_t i = 0; i < cells; ++i)
         new (first + i) String();
     return first;
@@ -67,12 +75,9 @@ String *makeFilled(uint32_t cells, const std::string_view *texts, TextEnds ends)
         kept = i + 1;
         textBytes += isSpaces(texts[i]) ? 0 : FAR_BLOCK_BYTES(length + 1);
     }
-    const size_t bytes = cellsEnd(kept) + textBytes;
-    void *block = FarAlloc(bytes);
-    if (!block)
+    String *first = newBlock(kept, cellsEnd(kept) + textBytes);
+    if (!first)
         return nullptr;
-    new (block) Header{kept, static_cast<uint32_t>(bytes)};
-    String *first = firstOf(block);
     char *next = reinterpret_cast<char *>(first + kept);
     for (uint32_t i = 0; i < kept; ++i) {
         String *cell = new (first + i) String();
@@ -106,12 +111,9 @@ String *copied(String *first, uint32_t cells)
     const Header *old = headerOf(first);
     const char *oldTexts = reinterpret_cast<const char *>(first + old->cells);
     const size_t textBytes = old->bytes - cellsEnd(old->cells);
-    const size_t bytes = cellsEnd(cells) + textBytes;
-    void *block = FarAlloc(bytes);
-    if (!block)
+    String *copy = newBlock(cells, cellsEnd(cells) + textBytes);
+    if (!copy)
         return nullptr;
-    new (block) Header{cells, static_cast<uint32_t>(bytes)};
-    String *copy = firstOf(block);
     char *texts = reinterpret_cast<char *>(copy + cells);
     std::memcpy(texts, oldTexts, textBytes);
     // Cells move as their bytes: a String owns nothing its address is part of.

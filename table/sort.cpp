@@ -19,8 +19,8 @@
 // order.
 //
 // The entry arrays (the entries, and the slots as they were) come from the far heap.
-// Without them the slots are sorted directly
-// by the quicksort under the same budget; past it they are sorted by an unstable sort.
+// Without them the slots are sorted directly by the quicksort under the same budget;
+// past it they are sorted by an unstable sort.
 // A smart sort whose keys cannot all be stored does nothing at all: the table keeps
 // its order and column 0 its texts.
 #include <algorithm>
@@ -63,11 +63,12 @@ struct RankedLine {
 };
 
 // What the first run over the entries may take before the order counts as one the
-// quicksort handles badly: well over what a random order takes (about 1.2 · n · log2 n).
+// quicksort handles badly: well over what a random order takes (about 1.2 · n · log2 n),
+// and always well under the budget, so a stopped first run decides nothing yet.
 uint64_t firstRunLimit(uint32_t n)
 {
     const uint64_t log2n = n > 1 ? std::bit_width(n - 1) : 0;
-    return std::min(quicksortBudget(n), 2 * uint64_t(n) * log2n + 10000);
+    return 2 * uint64_t(n) * log2n + 10000;
 }
 
 // True when no export could tell the two lines apart: both unallocated, or the same
@@ -104,7 +105,6 @@ void sortStably(SortEntry *entries, uint32_t n, Order order)
 template <class Order>
 void sortFast(SortEntry *entries, uint32_t n, Order order, uint16_t columns, String *const *before, String **slots)
 {
-    const uint64_t budget = quicksortBudget(n);
     ComparisonBudget first{firstRunLimit(n)};
     if (quicksortSlots(entries, n, order, first)) {
         writeBack(entries, n, before, slots);
@@ -116,7 +116,7 @@ void sortFast(SortEntry *entries, uint32_t n, Order order, uint16_t columns, Str
     for (uint32_t i = 1; i < n && determined; ++i)
         if (order(entries[i - 1], entries[i]) == 0)
             determined = alike(before[entries[i - 1].index], before[entries[i].index], columns);
-    if (determined || first.limit == budget) {
+    if (determined) {
         writeBack(entries, n, before, slots);
         return;
     }
@@ -131,7 +131,7 @@ void sortFast(SortEntry *entries, uint32_t n, Order order, uint16_t columns, Str
                 ++rank;
             ranked[entries[i].index] = RankedLine{rank, entries[i].index};
         }
-        ComparisonBudget full{budget};
+        ComparisonBudget full{quicksortBudget(n)};
         if (quicksortSlots(ranked.get(), n,
                            [](const RankedLine &x, const RankedLine &y) { return (x.rank > y.rank) - (x.rank < y.rank); },
                            full)) {
@@ -147,7 +147,7 @@ void sortFast(SortEntry *entries, uint32_t n, Order order, uint16_t columns, Str
     for (uint32_t i = 0; i < n; ++i)
         while (entries[i].index != i)
             std::swap(entries[i], entries[entries[i].index]);
-    ComparisonBudget full{budget};
+    ComparisonBudget full{quicksortBudget(n)};
     if (!quicksortSlots(entries, n, order, full))
         sortStably(entries, n, order);
     writeBack(entries, n, before, slots);
