@@ -2,6 +2,7 @@
 #include "cli/file_paths.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,6 +152,13 @@ std::string readInput(const std::string &path)
     if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
         close(fd);
         throw Failure(kFailed, "cannot read " + path + ": it is " + kindOf(st.st_mode) + ", not a file");
+    }
+    if (S_ISFIFO(st.st_mode)) {
+        // Wait for a writer as any reader of a pipe does: read at once, a FIFO whose
+        // writer has not yet opened it would read as empty.
+        pollfd waiting{fd, POLLIN, 0};
+        while (poll(&waiting, 1, -1) < 0 && errno == EINTR) {
+        }
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (S_ISREG(st.st_mode))

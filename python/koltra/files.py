@@ -19,6 +19,7 @@ import ctypes
 import errno
 import fcntl
 import os
+import select
 import stat
 import tempfile
 
@@ -230,10 +231,13 @@ def open_input(filename):
         if stat.S_ISDIR(st.st_mode):
             raise file_error(errno.EISDIR, filename)
         if stat.S_ISFIFO(st.st_mode):
-            # Opened again, waiting for a writer as any reader of a pipe does.
-            with open(path, "rb") as stream:
-                return stream.read()
-        if not stat.S_ISREG(st.st_mode):
+            # Wait for a writer as any reader of a pipe does, on this descriptor: opening
+            # the FIFO again would wait forever for a writer that already wrote and left.
+            waiting = select.poll()
+            waiting.register(fd, select.POLLIN)
+            waiting.poll()
+            os.set_blocking(fd, True)
+        elif not stat.S_ISREG(st.st_mode):
             raise KoltraFileError(None, "not a regular file or a FIFO", filename)
         with os.fdopen(fd, "rb", closefd=False) as stream:
             return stream.read()
